@@ -1,0 +1,84 @@
+#pragma once
+// The PC keyboard as the programs see it: keys arrive as PC key codes (a
+// character code, or code 0 and a scan code for the extended keys) through a
+// keyboard buffer that can be polled, waited on, flushed, and filled in front
+// of the user's typing (macro playback).
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+namespace reelkeep::platform {
+
+struct Key {
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+    bool extended() const { return code == 0; }
+    bool operator==(const Key&) const = default;
+};
+
+// Scan codes of the extended keys the programs use.
+namespace scan {
+inline constexpr std::uint8_t kF1 = 59;  // F1-F10 are 59-68
+inline constexpr std::uint8_t kF10 = 68;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPageUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPageDown = 81;
+inline constexpr std::uint8_t kInsert = 82;
+inline constexpr std::uint8_t kDelete = 83;
+inline constexpr std::uint8_t kAlt1 = 120;  // Alt-1 ... Alt-0 are 120-129
+inline constexpr std::uint8_t kAlt0 = 129;
+}  // namespace scan
+
+inline Key functionKey(int number) { return Key{0, static_cast<std::uint8_t>(scan::kF1 + number - 1)}; }
+inline Key character(char c) { return Key{static_cast<std::uint8_t>(c), 0}; }
+
+// Where keys come from: the terminal, or a test script.
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // Returns the next key, waiting at most the timeout; nullopt when none
+    // came. A zero timeout only looks; std::nullopt as timeout waits for ever.
+    virtual std::optional<Key> read(std::optional<std::chrono::milliseconds> timeout) = 0;
+};
+
+class Keyboard {
+public:
+    explicit Keyboard(KeySource& source) : source_(source) {}
+
+    // A key if one was typed, without waiting.
+    std::optional<Key> poll();
+    // Waits for a key.
+    Key wait();
+    // Waits at most the given time for a key.
+    std::optional<Key> waitFor(std::chrono::milliseconds timeout);
+    // Discards everything typed ahead.
+    void flush();
+    // Puts keys in front of whatever the user has typed ahead, in order.
+    void queueInFront(const std::deque<Key>& keys);
+
+    // Caps Lock cannot be set on a terminal, so it is emulated: while on, the
+    // case of typed letters is inverted (capitals unless Shift is held).
+    void setCapsLock(bool on) { capsLock_ = on; }
+    bool capsLock() const { return capsLock_; }
+    void setNumLock(bool on) { numLock_ = on; }
+    bool numLock() const { return numLock_; }
+
+private:
+    std::optional<Key> next(std::optional<std::chrono::milliseconds> timeout);
+    Key applyCapsLock(Key key) const;
+
+    KeySource& source_;
+    std::deque<Key> queued_;
+    bool capsLock_ = false;
+    bool numLock_ = false;
+};
+
+}  // namespace reelkeep::platform

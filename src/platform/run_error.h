@@ -1,0 +1,64 @@
+#pragma once
+// Run-time failures. Like the PC runtime, no routine handles its own file,
+// device or arithmetic failure: it throws a RunError, and the program's error
+// trap shows the error screen with the code, the location and the file.
+
+#include <stdexcept>
+#include <string>
+
+namespace reelkeep::platform {
+
+// The failure classes the error screen knows by number.
+enum RunErrorCode : int {
+    kOverflow = 6,
+    kOutOfMemory = 7,
+    kDivisionByZero = 11,
+    kOutOfStringSpace = 14,
+    kDeviceTimeout = 24,
+    kDeviceFault = 25,
+    kOutOfPaper = 27,
+    kFileNotFound = 53,
+    kDiskFull = 61,
+    kInputPastEnd = 62,
+    kDeviceUnavailable = 68,
+    kDiskWriteProtect = 70,
+    kDiskNotReady = 71,
+    kDiskMediaError = 72,
+    // Failures that have no number of their own (an unexpected fault in the
+    // program) are shown under this code, which has no text.
+    kInternalFault = 99,
+};
+
+class RunError : public std::runtime_error {
+public:
+    RunError(int code, int location, std::string device = {}, std::string detail = {})
+        : std::runtime_error(detail.empty() ? "run-time error " + std::to_string(code) : detail),
+          code_(code),
+          location_(location),
+          device_(std::move(device)) {}
+
+    int code() const { return code_; }
+    // The location number of the failing operation, shown as "ON LINE NUMBER".
+    int location() const { return location_; }
+    // The failing device ("LPT1:") for device errors, empty otherwise.
+    const std::string& device() const { return device_; }
+
+private:
+    int code_;
+    int location_;
+    std::string device_;
+};
+
+// What the error screen shows besides the error itself: the name of the file
+// most recently opened or used, and two small counters that help locate the
+// failure (the record or loop position the program was at).
+struct ErrorContext {
+    std::string recordedFile;
+    int counter1 = 0;
+    int counter2 = 0;
+};
+
+// The run-time code for an operating-system errno value (ENOENT -> 53, ...).
+int runErrorCodeForErrno(int errnoValue);
+
+}  // namespace reelkeep::platform

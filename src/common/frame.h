@@ -1,0 +1,27 @@
+#pragma once
+// What every screen of either program works with: the machine, the hand-off
+// block, and the program's identity and today's date.
+
+#include <string>
+
+#include "common/handoff.h"
+#include "platform/console.h"
+#include "platform/run_error.h"
+
+namespace reelkeep::common {
+
+// The two programs share the frame but differ in a few small details (where
+// the limit messages stand, how a date field takes a blank, ...).
+enum class Program { Customer, Statistics };
+
+struct Frame {
+    platform::Console& console;
+    HandOffBlock& block;
+    Program program;
+    std::string programName;  // "PATR.EXE", "TALLY.EXE": shown by the error screen
+    platform::ErrorContext errors{};
+    std::string todayText;     // MM-DD-YYYY
+    double todayNumber = 0;
+};
+
+}  // namespace reelkeep::common

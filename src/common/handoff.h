@@ -1,0 +1,88 @@
+#pragma once
+// The hand-off block: the values that travel from one program of the suite to
+// the next. The running program owns it and hands it on whole, changed only
+// in the values it is meant to set.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace reelkeep::common {
+
+// The suite settings entries the two programs use.
+namespace setting {
+inline constexpr int kOptionsReload = 6;
+inline constexpr int kReturnMarker = 8;
+inline constexpr int kSingleStore = 14;
+inline constexpr int kLendDirectory = 16;
+inline constexpr int kIntakeDirectory = 19;
+inline constexpr int kTerminalNumber = 28;
+inline constexpr int kPrintoutHeading = 34;
+inline constexpr int kCallerId = 53;
+inline constexpr int kNetworkKeyword = 66;
+}  // namespace setting
+
+// Function slots of the required levels list.
+namespace slot {
+inline constexpr int kAddCustomers = 4;
+inline constexpr int kEditCustomers = 5;
+inline constexpr int kRemoveCustomers = 6;
+inline constexpr int kEditOptions = 7;
+}  // namespace slot
+
+inline constexpr int kOptionLists = 10;   // lists 1-9 are used, 0 is spare
+inline constexpr int kOptionEntries = 26;  // entries 0-25
+using OptionLists = std::array<std::array<std::string, kOptionEntries>, kOptionLists>;
+
+inline constexpr int kSkipGroups = 4;
+inline constexpr int kSkipItems = 40;  // items 1-40 of each group
+// Group g item i is at index g * 40 + (i - 1).
+using SkipMarks = std::array<std::int16_t, kSkipGroups * kSkipItems>;
+
+struct HandOffBlock {
+    std::array<std::string, 11> requiredLevels{};
+    std::array<float, 61> colorScheme{};
+    std::array<std::int16_t, 61> colorNumbers{};
+    std::array<std::string, 21> macros{};
+    SkipMarks skipTable{};
+    std::array<std::string, 6> lineStyles{};
+    // The window-clear machine routine of the PC suite; kept only so that the
+    // block is handed on whole. The screen clears windows natively.
+    std::array<std::int16_t, 26> windowClearRoutine{};
+    std::array<std::string, 13> monthAbbreviations{};
+    std::array<std::string, 13> monthLengthTexts{};
+    std::array<double, 14> daysBeforeMonth{};
+    std::array<std::int16_t, 13> monthLengths{};
+    std::array<float, 13> monthLengthsReal{};
+    std::array<std::string, 9> dayNames{};
+    std::array<std::string, 25> hourNames{};
+    std::array<std::string, 101> settings{};
+    std::string returnedStore;
+    std::string searchReset;
+    std::array<std::string, 26> dailyValues{};
+    std::array<std::string, 126> companySettings{};
+    OptionLists options{};
+    std::array<std::array<std::string, 4>, 5> companyTable{};
+    std::string cursorText;
+    float messageDelay = 0;
+    float idlePollLimit = 0;
+    std::string workDirectory;
+    std::array<std::string, 12> printerSettings{};
+    std::string printerSetup;
+    std::string programDirectory;
+    std::string dataDirectory;
+    std::string displayMode;
+    std::string soundSwitch;
+    std::string formFeed;
+    std::string bell;
+    float customerNumber = 0;
+    std::string storeText;
+    std::string timeText;
+    std::string halfDayText;
+
+    // The screen attribute of a colour scheme entry (21-30).
+    std::uint8_t attribute(int entry) const { return static_cast<std::uint8_t>(colorNumbers[entry]); }
+    bool networkMode() const { return settings[setting::kNetworkKeyword] == "NETBIOS"; }
+};
+
+}  // namespace reelkeep::common

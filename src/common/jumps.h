@@ -1,0 +1,26 @@
+#pragma once
+// The jumps that cross screens. A screen never calls the screen it returns
+// to; it throws one of these and the program's main loop, which runs one
+// screen at a time, takes it from there, so a long session never grows the
+// stack.
+
+#include <string>
+
+namespace reelkeep::common {
+
+// Resume at the program's first screen (the break screen, the Esc of the
+// operating-system command screen, the error screen's reset).
+struct ResetToFirstScreen {};
+
+// End the program and return to the operating system.
+struct ExitToSystem {};
+
+// Start another program of the suite and end this one.
+struct ProgramSwitch {
+    std::string directory;  // put directly in front of the file name
+    std::string file;       // "HUB.EXE"
+    std::string message;    // shown on the message screen; empty = no message screen
+    bool closeFiles = true;
+};
+
+}  // namespace reelkeep::common

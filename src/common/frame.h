@@ -22,6 +22,8 @@ struct Frame {
     platform::ErrorContext errors{};
     std::string todayText;     // MM-DD-YYYY
     double todayNumber = 0;
+    // Accepted by every password check; a setting of the installation.
+    std::string masterPassword = "QUILMORE";
 };
 
 }  // namespace reelkeep::common

@@ -1,0 +1,54 @@
+#pragma once
+// The customer program's working state: one object for the run, passed to
+// every screen of the program.
+
+#include <array>
+#include <string>
+
+namespace reelkeep::customer {
+
+// The customer being edited. Texts are numbered like the record fields
+// (a[1] is field 1 of record A), as read from the records, blank-padded.
+struct CustomerWorkCopy {
+    std::array<std::string, 25> a{};  // 1-24
+    std::array<std::string, 37> b{};  // 1-36
+    double moviesOut = 0;
+    double playersOut = 0;
+};
+
+struct EditorState {
+    int currentField = 0;
+    bool changesPending = false;
+    bool movingBackward = false;
+    int resumeFieldAfterStepping = 0;
+    int resumeFieldAfterToggle = 0;
+    bool stepping = false;
+    int pageBeforeStepping = 0;
+    std::string oldLastName;
+    std::string oldHomePhone;
+    bool invoiceReturn = false;
+    bool invoicesListed = false;
+    int invoiceCount = 0;
+};
+
+struct MaintenanceState {
+    double customerNumber = 0;
+    std::string storeText;
+    int storeNumber = 0;
+    double highestNumber = 0;
+    bool removeMode = false;
+    bool adding = false;
+    bool editorFrameDrawn = false;
+    bool selectedByNumber = false;
+    int editorPage = 0;
+    bool levelAsked = false;
+    bool firstStorePrompt = false;
+    bool customerSaved = false;
+    bool newCustomerStored = false;
+    bool optionsChanged = false;
+    bool skipTableChanged = false;
+    bool returnedOnce = false;
+    double terminalNumber = 0;
+};
+
+}  // namespace reelkeep::customer

@@ -1,0 +1,207 @@
+#include "common/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace reelkeep::common {
+
+namespace {
+
+// Entries 1-18 of the scheme: the nine pairs of each display kind.
+constexpr std::array<int, 18> kColorRow{14, 0,  15, 0, 15, 4,  31, 4, 31,
+                                        0,  14, 9,  9, 0,  15, 0,  3, 0};
+constexpr std::array<int, 18> kMonochromeRow{15, 0, 7, 0,  0, 7,  16, 7,  31,
+                                             0,  9, 0, 15, 0, 15, 0,  15, 0};
+constexpr int kPairs = 9;
+constexpr int kBoxAttribute = 48;
+
+constexpr char kFullBlock = '\xDB';
+constexpr char kSingleHorizontal = '\xC4';
+constexpr char kRightAngles = '\xAF';
+constexpr char kDoubleHorizontal = '\xCD';
+constexpr char kDoubleVertical = '\xBA';
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+
+constexpr std::string_view kKeyNames =
+    " [F1]    [F2]    [F3]    [F4]    [F5]    [F6]    [F7]    [F8]    [F9]    [F10]";
+constexpr int kLabelWidth = 7;
+
+std::string dateText(platform::CivilDate date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+    return text;
+}
+
+}  // namespace
+
+void fillColorScheme(HandOffBlock& block) {
+    const auto& row = block.displayMode == kColorDisplay ? kColorRow : kMonochromeRow;
+    block.colorScheme.fill(0);
+    for (int entry = 1; entry <= 18; ++entry)
+        block.colorScheme[entry] = static_cast<float>(row[entry - 1]);
+    for (int p = 0; p < kPairs; ++p)
+        block.colorScheme[21 + p] = platform::attributeFor(row[2 * p], row[2 * p + 1]);
+    block.colorScheme[attr::kBox] = kBoxAttribute;
+    for (std::size_t entry = 0; entry < block.colorNumbers.size(); ++entry)
+        block.colorNumbers[entry] =
+            static_cast<std::int16_t>(std::lround(block.colorScheme[entry]));
+}
+
+void fillLineStyles(HandOffBlock& block) {
+    block.lineStyles = {};
+    block.lineStyles[line::kBlocks] = std::string(platform::kColumns, kFullBlock);
+    block.lineStyles[line::kDouble] = std::string(platform::kColumns, kDoubleHorizontal);
+    block.lineStyles[line::kSingle] = std::string(platform::kColumns, kSingleHorizontal);
+    block.lineStyles[line::kAngles] = std::string(platform::kColumns, kRightAngles);
+}
+
+void setPair(platform::Video& video, const HandOffBlock& block, int pair) {
+    video.setColors(block.colorNumbers[pair], block.colorNumbers[pair + 1]);
+}
+
+void PutText(platform::Video& video, int page, std::string_view text, int row, int column,
+             std::uint8_t attribute) {
+    video.put(page, row, column, text, attribute);
+}
+
+void clearWindow(platform::Video& video, int top, int left, int bottom, int right) {
+    video.clearWindow(top, left, bottom, right, 7);
+}
+
+void saveScreen(const platform::Video& video, ScreenSaveArea& area) {
+    area = video.page(0);
+}
+
+void restoreScreen(platform::Video& video, const ScreenSaveArea& area) {
+    // Written back in runs of one attribute, through the same path as every
+    // other direct write, so the display sees the change.
+    for (int row = 1; row <= platform::kRows; ++row) {
+        const auto* cells = &area[(row - 1) * platform::kColumns];
+        int start = 0;
+        while (start < platform::kColumns) {
+            int end = start;
+            std::string run;
+            while (end < platform::kColumns && cells[end].attribute == cells[start].attribute)
+                run.push_back(static_cast<char>(cells[end++].character));
+            video.put(0, row, start + 1, run, cells[start].attribute);
+            start = end;
+        }
+    }
+}
+
+void capsAndNumLock(platform::Keyboard& keyboard) {
+    keyboard.setCapsLock(true);
+    keyboard.setNumLock(true);
+}
+
+void titleFrame(Frame& frame, std::string_view title, int lineStyle) {
+    auto& video = frame.console.video;
+    const auto& block = frame.block;
+    setPair(frame, pair::kBackground);
+    if (frame.program == Program::Customer) video.setBorder(0);
+    video.clearScreen();
+    const std::string& lineText = block.lineStyles.at(lineStyle);
+    PutText(video, 0, lineText, 1, 1, block.attribute(attr::kBackground));
+    PutText(video, 0, "  " + std::string(title) + "  ", 1, 7, block.attribute(attr::kNormal));
+    PutText(video, 0, "  " + dateText(frame.console.clock.today()) + "  ", 1, 61,
+            block.attribute(attr::kNormal));
+    PutText(video, 0, lineText, 22, 1, block.attribute(attr::kBackground));
+    capsAndNumLock(frame.console.keyboard);
+    setPair(frame, pair::kValue);
+    video.locate(3, 1);
+}
+
+KeyLabels::KeyLabels(std::initializer_list<std::pair<int, std::string>> labels) {
+    for (const auto& [key, text] : labels) (*this)[key] = text;
+}
+
+void KeyLabels::clear() {
+    for (auto& label : labels_) label.clear();
+}
+
+bool KeyLabels::empty() const {
+    return std::all_of(labels_.begin(), labels_.end(),
+                       [](const std::string& l) { return l.empty(); });
+}
+
+void keyBar(Frame& frame, std::string_view message, KeyLabels& labels) {
+    auto& video = frame.console.video;
+    const auto& block = frame.block;
+    if (!message.empty()) PutText(video, 0, message, 23, 1, block.attribute(attr::kKeyNames));
+    PutText(video, 0, kKeyNames, 24, 1, block.attribute(attr::kKeyNames));
+    for (int key = 1; key <= 10; ++key) {
+        const std::string& label = labels[key];
+        PutText(video, 0, label.empty() ? std::string(kLabelWidth, ' ') : label, 25, 8 * key - 7,
+                block.attribute(attr::kEditing));
+    }
+    setPair(frame, pair::kNormal);
+    labels.clear();
+}
+
+void keyBar(Frame& frame, std::string_view message, KeyLabels&& labels) {
+    keyBar(frame, message, labels);
+}
+
+namespace {
+
+void drawBox(platform::Video& video, std::uint8_t attribute, int row, int column, int height,
+             int width) {
+    const std::string horizontal(std::max(width, 0), kDoubleHorizontal);
+    const std::string middle =
+        kDoubleVertical + std::string(std::max(width - 2, 0), ' ') + kDoubleVertical;
+    PutText(video, 0, horizontal, row, column, attribute);
+    PutText(video, 0, std::string(1, kTopLeft), row, column, attribute);
+    PutText(video, 0, std::string(1, kTopRight), row, column + width - 1, attribute);
+    for (int r = row + 1; r <= row + height - 2; ++r)
+        PutText(video, 0, middle, r, column, attribute);
+    const int bottom = row + height - 1;
+    PutText(video, 0, horizontal, bottom, column, attribute);
+    PutText(video, 0, std::string(1, kBottomLeft), bottom, column, attribute);
+    PutText(video, 0, std::string(1, kBottomRight), bottom, column + width - 1, attribute);
+}
+
+}  // namespace
+
+void framedBox(Frame& frame, int row, int column, int height, int width, bool atOnce,
+               bool clearInside) {
+    if (height < 1 || width < 1) return;
+    auto& video = frame.console.video;
+    const std::uint8_t attribute = frame.block.attribute(attr::kBox);
+    // The box widens by a column on each side every step and gains a row at
+    // top and bottom every rowStep steps, so it keeps roughly its shape while
+    // it grows; the counter starts high so the first step already adds rows.
+    const int rowStep = static_cast<int>(std::lround(static_cast<double>(width) / height)) + 1;
+    int counter = 29;
+    int r = row + height / 2;
+    int c = column + width / 2;
+    int h = height % 2;
+    int w = width % 2;
+    do {
+        if (atOnce) {
+            r = row;
+            c = column;
+            h = height;
+            w = width;
+        }
+        if (counter >= rowStep) {
+            counter = 0;
+            if (r != row) {
+                --r;
+                h += 2;
+            }
+        }
+        if (c != column) {
+            --c;
+            w += 2;
+        }
+        ++counter;
+        drawBox(video, attribute, r, c, h, w);
+    } while (r != row || c != column);
+    if (clearInside) clearWindow(video, r + 1, c + 2, r + h - 2, c + w - 3);
+}
+
+}  // namespace reelkeep::common

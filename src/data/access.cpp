@@ -1,0 +1,409 @@
+#include "data/access.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace reelkeep::data {
+
+namespace {
+
+// The operation part of a location number (see access.h).
+enum Operation {
+    kOpenOp = 1,
+    kReadOp = 2,
+    kWriteOp = 3,
+    kFlushOp = 4,
+    kTextReadOp = 5,
+    kTextWriteOp = 6
+};
+
+// The runtime's code for a record number below 1; it has no text of its own.
+constexpr int kBadRecordNumber = 63;
+
+constexpr char kBlank = ' ';
+constexpr char kDosEndOfFile = 26;
+
+int location(int slotNumber, int operation) {
+    return 1000 + 10 * slotNumber + operation;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
+// The existing file whose name differs from `path` only in case, if any.
+std::optional<std::string> findIgnoringCase(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string_view base = slash == std::string::npos
+                                      ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (sameIgnoringCase(entry->d_name, base)) {
+            found = (slash == std::string::npos ? std::string() : folder) + entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The path to use for `path`: itself, or the file differing only in case
+// when `path` does not exist.
+std::string existingPath(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return path;
+    return findIgnoringCase(path).value_or(path);
+}
+
+bool isDateDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string storeFile(std::string_view stem, std::string_view storeText,
+                      std::string_view extension) {
+    std::string name(stem);
+    name += '-';
+    name += storeText;
+    name += extension;
+    return name;
+}
+
+}  // namespace
+
+namespace files {
+
+std::string customerFileA(std::string_view storeText) {
+    return storeFile("PATRA", storeText, ".FIL");
+}
+std::string customerFileB(std::string_view storeText) {
+    return storeFile("PATRB", storeText, ".FIL");
+}
+std::string nameIndex(std::string_view storeText) {
+    return storeFile("PATR", storeText, ".NDX");
+}
+std::string phoneIndex(std::string_view storeText) {
+    return storeFile("PHN", storeText, ".NDX");
+}
+
+std::optional<std::string> invoiceFile(std::string_view dateText) {
+    if (dateText.size() != 10) return std::nullopt;
+    for (std::size_t i = 0; i < dateText.size(); ++i) {
+        const bool dash = i == 2 || i == 5;
+        if (dash ? dateText[i] != '-' : !isDateDigit(dateText[i])) return std::nullopt;
+    }
+    std::string name(dateText.substr(0, 6));
+    name += dateText.substr(8, 2);
+    name += ".INV";
+    return name;
+}
+
+}  // namespace files
+
+DataFiles::DataFiles(std::string directory, bool networkMode, platform::ErrorContext& errors)
+    : directory_(std::move(directory)), network_(networkMode), errors_(errors) {}
+
+DataFiles::~DataFiles() {
+    for (auto& h : handles_) {
+        if (h.fd >= 0) ::close(h.fd);
+    }
+}
+
+std::string DataFiles::fullName(std::string_view name) const {
+    return directory_ + std::string(name);
+}
+
+DataFiles::Handle& DataFiles::handle(int slotNumber) {
+    return const_cast<Handle&>(std::as_const(*this).handle(slotNumber));
+}
+
+const DataFiles::Handle& DataFiles::handle(int slotNumber) const {
+    if (slotNumber < 1 || slotNumber > slot::kHighest) {
+        throw std::out_of_range("no handle slot " + std::to_string(slotNumber));
+    }
+    return handles_[static_cast<std::size_t>(slotNumber)];
+}
+
+const DataFiles::Handle& DataFiles::openHandle(int slotNumber) const {
+    const Handle& h = handle(slotNumber);
+    if (h.fd < 0)
+        throw std::logic_error("handle slot " + std::to_string(slotNumber) + " is not open");
+    return h;
+}
+
+void DataFiles::fail(int slotNumber, int operation, const std::string& path, int error) const {
+    throw platform::RunError(platform::runErrorCodeForErrno(error), location(slotNumber, operation),
+                             {}, path + ": " + std::strerror(error));
+}
+
+void DataFiles::open(int slotNumber, std::string_view name, std::size_t recordLength,
+                     OpenMode mode) {
+    if (recordLength == 0) throw std::invalid_argument("a record file needs a record length");
+    const std::string requested = fullName(name);
+    errors_.recordedFile = requested;
+    close(slotNumber);
+
+    const int access = mode == OpenMode::kReadOnly ? O_RDONLY : O_RDWR;
+    std::string path = existingPath(requested);
+    int fd = ::open(path.c_str(), access | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && mode == OpenMode::kCreate) {
+        path = requested;
+        fd = ::open(path.c_str(), access | O_CLOEXEC | O_CREAT, 0666);
+    }
+    if (fd < 0) fail(slotNumber, kOpenOp, requested, errno);
+
+    Handle& h = handle(slotNumber);
+    h.fd = fd;
+    h.name = std::string(name);
+    h.recorded = requested;
+    h.path = std::move(path);
+    h.recordLength = recordLength;
+    h.mode = mode;
+}
+
+void DataFiles::reopen(int slotNumber) {
+    const Handle& h = openHandle(slotNumber);
+    const std::string name = h.name;
+    open(slotNumber, name, h.recordLength, h.mode);
+}
+
+void DataFiles::close(int slotNumber) {
+    Handle& h = handle(slotNumber);
+    if (h.fd >= 0) ::close(h.fd);
+    h = Handle{};
+}
+
+void DataFiles::closeAll() {
+    for (int s = 1; s <= slot::kHighest; ++s) close(s);
+}
+
+bool DataFiles::isOpen(int slotNumber) const {
+    return handle(slotNumber).fd >= 0;
+}
+
+const std::string& DataFiles::name(int slotNumber) const {
+    return openHandle(slotNumber).name;
+}
+
+std::size_t DataFiles::recordLength(int slotNumber) const {
+    return openHandle(slotNumber).recordLength;
+}
+
+int DataFiles::descriptor(int slotNumber) const {
+    return openHandle(slotNumber).fd;
+}
+
+long DataFiles::recordCount(int slotNumber) const {
+    const Handle& h = openHandle(slotNumber);
+    struct stat info {};
+    if (::fstat(h.fd, &info) != 0) fail(slotNumber, kReadOp, h.recorded, errno);
+    const auto length = static_cast<off_t>(h.recordLength);
+    return static_cast<long>((info.st_size + length - 1) / length);
+}
+
+void DataFiles::noteUse(const Handle& h) {
+    // Compared first so that a run of reads of one file copies no text.
+    if (errors_.recordedFile != h.recorded) errors_.recordedFile = h.recorded;
+}
+
+void DataFiles::read(int slotNumber, long number, std::span<char> record) {
+    const Handle& h = openHandle(slotNumber);
+    noteUse(h);
+    if (record.size() != h.recordLength)
+        throw std::invalid_argument("record buffer of the wrong length");
+    if (number < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kReadOp));
+
+    const off_t start = static_cast<off_t>(number - 1) * static_cast<off_t>(h.recordLength);
+    std::size_t got = 0;
+    while (got < record.size()) {
+        const ssize_t n = ::pread(h.fd, record.data() + got, record.size() - got,
+                                  start + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(slotNumber, kReadOp, h.recorded, errno);
+        }
+        if (n == 0) break;  // end of file: the rest of the record is blank
+        got += static_cast<std::size_t>(n);
+    }
+    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), kBlank);
+}
+
+void DataFiles::write(int slotNumber, long number, std::span<const char> record) {
+    const Handle& h = openHandle(slotNumber);
+    noteUse(h);
+    if (record.size() != h.recordLength)
+        throw std::invalid_argument("record buffer of the wrong length");
+    if (number < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
+
+    auto writeAll = [&](const char* data, std::size_t size, off_t at) {
+        while (size > 0) {
+            const ssize_t n = ::pwrite(h.fd, data, size, at);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail(slotNumber, kWriteOp, h.recorded, errno);
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            at += n;
+        }
+    };
+
+    const off_t start = static_cast<off_t>(number - 1) * static_cast<off_t>(h.recordLength);
+    struct stat info {};
+    if (::fstat(h.fd, &info) != 0) fail(slotNumber, kWriteOp, h.recorded, errno);
+    if (info.st_size < start) {
+        // Records between the old end and this one read as blank records,
+        // not as the zero bytes of a file hole.
+        const std::string blanks(64 * 1024, kBlank);
+        for (off_t at = info.st_size; at < start;) {
+            const auto chunk = static_cast<std::size_t>(
+                std::min<off_t>(start - at, static_cast<off_t>(blanks.size())));
+            writeAll(blanks.data(), chunk, at);
+            at += static_cast<off_t>(chunk);
+        }
+    }
+    writeAll(record.data(), record.size(), start);
+    if (network_ && ::fdatasync(h.fd) != 0) fail(slotNumber, kFlushOp, h.recorded, errno);
+}
+
+std::vector<std::string> DataFiles::readLines(std::string_view name,
+                                              std::optional<std::size_t> needed) {
+    const std::string requested = fullName(name);
+    errors_.recordedFile = requested;
+    close(slot::kText);
+    const std::string path = existingPath(requested);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail(slot::kText, kTextReadOp, requested, errno);
+
+    std::string content;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            fail(slot::kText, kTextReadOp, requested, error);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+
+    if (const auto mark = content.find(kDosEndOfFile); mark != std::string::npos)
+        content.resize(mark);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < content.size()) {
+        std::size_t end = content.find('\n', at);
+        const std::size_t next = end == std::string::npos ? content.size() : end + 1;
+        if (end == std::string::npos) end = content.size();
+        if (end > at && content[end - 1] == '\r') --end;
+        lines.emplace_back(content, at, end - at);
+        at = next;
+    }
+    if (needed && lines.size() < *needed) {
+        throw platform::RunError(platform::kInputPastEnd, location(slot::kText, kTextReadOp), {},
+                                 requested + ": only " + std::to_string(lines.size()) + " lines");
+    }
+    return lines;
+}
+
+void DataFiles::writeLines(std::string_view name, std::span<const std::string> lines) {
+    const std::string requested = fullName(name);
+    errors_.recordedFile = requested;
+    close(slot::kText);
+    const std::string path = existingPath(requested);
+    const std::string fresh = path + ".~new";
+
+    std::string content;
+    for (const auto& line : lines) {
+        content += line;
+        content += "\r\n";
+    }
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) fail(slot::kText, kTextWriteOp, requested, errno);
+    auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(fresh.c_str());
+        fail(slot::kText, kTextWriteOp, requested, error);
+    };
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            abandon(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(fresh.c_str());
+        fail(slot::kText, kTextWriteOp, requested, error);
+    }
+    if (::rename(fresh.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(fresh.c_str());
+        fail(slot::kText, kTextWriteOp, requested, error);
+    }
+}
+
+RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
+    if (!files.networkMode()) return;
+    if (number < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
+    length_ = static_cast<long>(files.recordLength(slotNumber));
+    offset_ = (number - 1) * length_;
+    // A duplicate shares the open file, and with it the lock, but stays
+    // valid when the slot is closed or re-opened while the lock is held.
+    fd_ = ::fcntl(files.descriptor(slotNumber), F_DUPFD_CLOEXEC, 0);
+    const std::string path = files.fullName(files.name(slotNumber));
+    if (fd_ < 0) {
+        throw platform::RunError(platform::runErrorCodeForErrno(errno),
+                                 location(slotNumber, kWriteOp), {},
+                                 path + ": " + std::strerror(errno));
+    }
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset_;
+    lock.l_len = length_;
+    while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        throw platform::RunError(platform::runErrorCodeForErrno(error),
+                                 location(slotNumber, kWriteOp), {},
+                                 path + ": " + std::strerror(error));
+    }
+}
+
+RecordLock::~RecordLock() {
+    if (fd_ < 0) return;
+    struct flock unlock {};
+    unlock.l_type = F_UNLCK;
+    unlock.l_whence = SEEK_SET;
+    unlock.l_start = offset_;
+    unlock.l_len = length_;
+    ::fcntl(fd_, F_OFD_SETLK, &unlock);
+    ::close(fd_);
+}
+
+}  // namespace reelkeep::data

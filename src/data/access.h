@@ -1,0 +1,195 @@
+#pragma once
+// Access to the data directory: file names, the numbered handle slots a
+// program keeps its files in, and whole-record reads and writes.
+//
+// Every failure (missing file or directory, no space, no permission, a
+// read-only disk, an I/O error) is thrown as a platform::RunError with the
+// code for its errno and the full file name; nothing here handles its own
+// failure, so the program's error trap names the file on the error screen.
+// Before every open, read and write the full name of the file is put into the
+// ErrorContext, so the error screen names the file last opened or used.
+//
+// Sharing. In network mode (the hand-off's network keyword is exactly
+// "NETBIOS") several workstations use one data directory at once. Every
+// file is opened for reading and writing with no exclusive lock of any kind,
+// so all workstations can read and write every file together (POSIX opens
+// are shared unless a lock says otherwise; single-user mode opens the same
+// way, with nobody else expected). A written record must reach the disk
+// before the program goes on, so that another workstation reading it next
+// sees it: in network mode every record write is followed by fdatasync()
+// on the file, which is the flush the suite otherwise gets by closing and
+// re-opening a file after each write. reopen() is kept for the places where
+// the programs re-open a file after a write; it costs a close and an open.
+// Records are never cached here: every read goes to the file, so a record
+// changed by another workstation is seen at the next read.
+//
+// Read-change-write sequences on shared records (the store counters, index
+// slots) are serialised between workstations with RecordLock; in
+// single-user mode a RecordLock does nothing.
+//
+// Location numbers on the error screen: a failure here reports
+// 1000 + 10 x slot + the operation (1 open, 2 read, 3 write, 4 flush, 5 text
+// read, 6 text write), so "ON LINE NUMBER 1073" is a write to slot 7.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/run_error.h"
+
+namespace reelkeep::data {
+
+// The handle slots: the same file always lives in the same slot, and the
+// name index and the phone index share slot 9, so whichever of the two was
+// opened last is the one index operations work on.
+namespace slot {
+inline constexpr int kMovies = 1;
+inline constexpr int kTitles = 2;
+inline constexpr int kPlayers = 4;
+inline constexpr int kMisc = 5;
+inline constexpr int kMerch = 6;
+inline constexpr int kCustomerA = 7;
+inline constexpr int kCustomerB = 8;
+inline constexpr int kIndex = 9;
+inline constexpr int kText = 10;
+inline constexpr int kKeys = 14;
+inline constexpr int kInvoices = 15;  // also the sort work file of the statistics program
+inline constexpr int kHighest = 20;
+}  // namespace slot
+
+// File names within the data directory.
+namespace files {
+inline constexpr std::string_view kMovies = "MOVIES.FIL";
+inline constexpr std::string_view kTitles = "TITLES.FIL";
+inline constexpr std::string_view kPlayers = "PLAYERS.FIL";
+inline constexpr std::string_view kMisc = "MISC.FIL";
+inline constexpr std::string_view kMerch = "MERCH.FIL";
+inline constexpr std::string_view kKeys = "KEYS.FIL";
+inline constexpr std::string_view kOptions = "OPTIONS.DTA";
+inline constexpr std::string_view kSkip = "SKIP.DTA";
+inline constexpr std::string_view kCompany = "COMPANY.DTA";
+inline constexpr std::string_view kDaily = "DAILY.DTA";
+inline constexpr std::string_view kSortWork = "ARRANGE.HLD";
+
+// Per-store files: the store text ("1"-"4") after a dash.
+std::string customerFileA(std::string_view storeText);  // PATRA-n.FIL
+std::string customerFileB(std::string_view storeText);  // PATRB-n.FIL
+std::string nameIndex(std::string_view storeText);      // PATR-n.NDX
+std::string phoneIndex(std::string_view storeText);     // PHN-n.NDX
+
+// The day invoice file of a date text MM-DD-YYYY: 12-21-1988 gives
+// 12-21-88.INV. The date text comes from a customer record, so only a text
+// of exactly that form (digits and dashes in their places) names a file;
+// anything else gives nothing, meaning "no invoices on file", and can never
+// name a file outside the data directory.
+std::optional<std::string> invoiceFile(std::string_view dateText);
+}  // namespace files
+
+enum class OpenMode {
+    kExisting,  // read and write an existing file; a missing one is error 53
+    kReadOnly,  // read an existing file (a program that never writes it)
+    kCreate,    // read and write, creating the file when it is missing
+};
+
+class DataFiles {
+  public:
+    // `directory` is put directly in front of every file name (nothing is
+    // inserted between them); empty means the current directory.
+    DataFiles(std::string directory, bool networkMode, platform::ErrorContext& errors);
+    ~DataFiles();
+    DataFiles(const DataFiles&) = delete;
+    DataFiles& operator=(const DataFiles&) = delete;
+
+    const std::string& directory() const { return directory_; }
+    bool networkMode() const { return network_; }
+    std::string fullName(std::string_view name) const;
+
+    // Opens a fixed-record file in a slot, closing what the slot held first.
+    // A name that is missing in exactly this case is looked up without
+    // regard to case, so a data directory copied from a DOS disk with
+    // lower-case names still opens.
+    void open(int slot, std::string_view name, std::size_t recordLength,
+              OpenMode mode = OpenMode::kExisting);
+    // Runs the slot's open again (the suite's way of flushing a file).
+    void reopen(int slot);
+    // Closing a slot that is not open is no error.
+    void close(int slot);
+    void closeAll();
+
+    bool isOpen(int slot) const;
+    // The file name (as given to open) and record length of an open slot.
+    const std::string& name(int slot) const;
+    std::size_t recordLength(int slot) const;
+    // Whole records in the file (a partial record at the end counts).
+    long recordCount(int slot) const;
+
+    // Record numbers start at 1. `record` must be the slot's record length.
+    // A record at or past the end of the file reads as blanks (the part of
+    // a partial last record that is missing reads as blanks too).
+    void read(int slot, long number, std::span<char> record);
+    // Writing past the end grows the file; records in the gap are blanks.
+    // In network mode the record is on disk when this returns.
+    void write(int slot, long number, std::span<const char> record);
+
+    // Sequential text files (OPTIONS.DTA, SKIP.DTA, ...), read and written
+    // whole through the text slot. readLines gives the lines without their
+    // line ends (CR LF or LF) and stops at a DOS end-of-file mark (code 26);
+    // with `needed` set, a file of fewer lines is the runtime's input past
+    // end failure (code 62). writeLines replaces the file with the lines,
+    // each ended with CR LF; it writes a new file beside the old one and
+    // renames it into place, so a failure never leaves a half-written file.
+    std::vector<std::string> readLines(std::string_view name,
+                                       std::optional<std::size_t> needed = std::nullopt);
+    void writeLines(std::string_view name, std::span<const std::string> lines);
+
+    // The file descriptor of an open slot, for RecordLock.
+    int descriptor(int slot) const;
+
+  private:
+    struct Handle {
+        int fd = -1;
+        std::string name;      // as given to open
+        std::string recorded;  // the full name shown on the error screen
+        std::string path;      // the file actually opened
+        std::size_t recordLength = 0;
+        OpenMode mode = OpenMode::kExisting;
+    };
+
+    Handle& handle(int slot);
+    const Handle& handle(int slot) const;
+    const Handle& openHandle(int slot) const;
+    void noteUse(const Handle& h);
+    [[noreturn]] void fail(int slot, int operation, const std::string& path, int error) const;
+
+    std::string directory_;
+    bool network_;
+    platform::ErrorContext& errors_;
+    std::array<Handle, slot::kHighest + 1> handles_{};
+};
+
+// An exclusive lock on one record of a slot's file, held for its lifetime,
+// so that two workstations changing the same record (a store counter, an
+// index slot) one after the other do not lose each other's change. Waits
+// while another workstation holds it. Only taken in network mode; in
+// single-user mode it is a no-op. The lock belongs to the open file, not
+// to the process (open file description locks), so it survives the slot
+// being re-opened while it is held and also separates two DataFiles of one
+// process.
+class RecordLock {
+  public:
+    RecordLock(DataFiles& files, int slot, long number);
+    ~RecordLock();
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+
+  private:
+    int fd_ = -1;
+    long offset_ = 0;
+    long length_ = 0;
+};
+
+}  // namespace reelkeep::data

@@ -1,0 +1,77 @@
+#include "customer/program.h"
+
+#include "common/jumps.h"
+#include "customer/editor.h"
+#include "customer/functions.h"
+#include "customer/menu.h"
+
+namespace reelkeep::customer {
+
+CustomerProgram::CustomerProgram(common::Frame& frame)
+    : frame(frame), files(frame.block.dataDirectory, frame.block.networkMode(), frame.errors) {}
+
+bool CustomerProgram::calledByLend() const {
+    return frame.block.settings[common::setting::kCallerId] == "LEND";
+}
+
+bool CustomerProgram::steppingOffered() const {
+    return !state.adding && !calledByLend();
+}
+
+Place runPlace(CustomerProgram& program, Place place) {
+    switch (place) {
+        case Place::MenuEntry:
+            return menuEntry(program);
+        case Place::Exit:
+            exitProgram(program);
+        case Place::AddFunction:
+            return addFunction(program, AddStart::PasswordCheck);
+        case Place::AddStorePrompt:
+            return addFunction(program, AddStart::StorePrompt);
+        case Place::EditFunction:
+            return editFunction(program);
+        case Place::RemoveFunction:
+            return removeFunction(program);
+        case Place::CityOptions:
+            runCityOptionsEditor(program);
+            return Place::MenuEntry;
+        case Place::BankCardOptions:
+            runBankCardOptionsEditor(program);
+            return Place::MenuEntry;
+    }
+    return Place::MenuEntry;
+}
+
+void runCustomerScreens(CustomerProgram& program) {
+    Place place = Place::MenuEntry;
+    for (;;) {
+        try {
+            place = runPlace(program, place);
+        } catch (const GoTo& jump) {
+            place = jump.place;
+        } catch (const common::ResetToFirstScreen&) {
+            place = Place::MenuEntry;
+        }
+    }
+}
+
+void runEditor(CustomerProgram& program) {
+    while (program.state.editorPage != 0) {
+        try {
+            switch (program.state.editorPage) {
+                case 1:
+                    runPage1(program);
+                    break;
+                case 2:
+                    runPage2(program);
+                    break;
+                default:
+                    runPage3(program);
+                    break;
+            }
+        } catch (const RestartEditorPage&) {
+        }
+    }
+}
+
+}  // namespace reelkeep::customer

@@ -1,0 +1,86 @@
+#pragma once
+// The customer maintenance program: its one state object and its screen loop.
+//
+// How the program runs
+// --------------------
+// CustomerProgram is the whole working state of one run: the frame (console,
+// hand-off block, today), MaintenanceState, the customer being edited
+// (CustomerWorkCopy), EditorState, the open data files and the record A read
+// last. Every screen takes it by reference; there are no globals.
+//
+// The screens are functions `Place f(CustomerProgram&)` (flow.h): each runs
+// to its end and returns the place to go next. runCustomerScreens() is the
+// loop that runs one place after another, starting at the menu entry. A
+// screen that has to leave from inside a nested routine (the Esc of a prompt,
+// the file-full screen, a refused password) throws GoTo{place}; the loop
+// catches it and goes there. common::ResetToFirstScreen (break screen, DOS
+// screen, the error screen's reset) is caught as a jump to the menu entry.
+// The program ends only by an exception that leaves the loop:
+// common::ProgramSwitch (the four exits, the damaged-index path), or
+// common::ExitToSystem; the program runner of the frame performs them.
+//
+// Keys. Every entry goes through the frame's field editor. Enter gives the
+// typed text back to the screen; Esc and F1-F10 end the entry with their key
+// class when the screen gave them a non-zero context, and the screen that
+// asked turns the key into its handler right there: a local step (previous
+// field, leave the page) or a GoTo. A key without a context is refused by
+// the editor itself with the bell.
+//
+// The editor pages (editor.h). The add and edit functions set
+// state.editorPage to 1 and call runEditor(), which runs page 1, 2 or 3 by
+// state.editorPage until a page leaves it at 0. A page returns normally after
+// its leave routine has set state.editorPage (Esc, F10: 0; F3/F4: the target
+// page). Customer stepping loads the next customer and throws
+// RestartEditorPage; runEditor catches it and runs state.editorPage again
+// for the new customer. The invoice review is called by page 2 and returns to
+// it; the option editors are called by the menu and return to the menu entry.
+
+#include <string>
+
+#include "common/frame.h"
+#include "common/handoff.h"
+#include "common/screen.h"
+#include "customer/flow.h"
+#include "customer/records.h"
+#include "customer/state.h"
+#include "data/access.h"
+
+namespace reelkeep::customer {
+
+struct CustomerProgram {
+    explicit CustomerProgram(common::Frame& frame);
+
+    common::Frame& frame;
+    MaintenanceState state;
+    CustomerWorkCopy work;
+    EditorState editor;
+    // The data directory's files in their handle slots: KEYS.FIL, and the
+    // customer files and indexes of the current store.
+    data::DataFiles files;
+    // The customer record A read last from customer file A, by whatever
+    // read it (lookup, free cell search, stepping, removal): the exit to the
+    // rentals program and the last-titles printout look at it.
+    RecordTexts<kRecordAFields> lastRecordA{};
+    // The one screen save area (match list, removal summary).
+    common::ScreenSaveArea savedScreen{};
+
+    common::HandOffBlock& block() { return frame.block; }
+    platform::Video& video() { return frame.console.video; }
+    platform::Keyboard& keyboard() { return frame.console.keyboard; }
+    // The rentals program started this run to add or edit one customer.
+    bool calledByLend() const;
+    // F5/F6 step through customers only while editing outside a call from
+    // the rentals program.
+    bool steppingOffered() const;
+    // The hand-off's message delay as a wait (a count of idle polls there).
+    void pauseForMessage(int times = 1);
+};
+
+// Runs the program's screens from the menu entry on. Returns only by an
+// exception: a program switch or the exit to the system.
+[[noreturn]] void runCustomerScreens(CustomerProgram& program);
+
+// One place of the program; returns the next one.
+Place runPlace(CustomerProgram& program, Place place);
+
+}  // namespace reelkeep::customer

@@ -1,0 +1,57 @@
+#pragma once
+// Reading and writing the current customer of the current store
+// (MaintenanceState::storeNumber, ::customerNumber) between the customer
+// files and the CustomerWorkCopy, and the store counters and index upkeep that
+// saving and removing a customer need. Every write re-opens its file before
+// and after, and in network mode runs under the record locks of the data
+// layer, so two workstations never lose each other's changes.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace reelkeep::customer {
+
+inline constexpr int kRecordAFields = 24;
+inline constexpr int kRecordBFields = 36;
+
+// The texts of one record numbered like its fields: [1] is field 1, [0] is
+// unused (the layout of CustomerWorkCopy).
+template <int Fields>
+using RecordTexts = std::array<std::string, Fields + 1>;
+
+// The empty-cell markers, each tested by different screens.
+inline constexpr std::string_view kEmptyLastName = "XXXXXXXXXXXX";  // A1
+inline constexpr std::string_view kEmptyCardHolder = "XXXXXXXXXX";  // A2
+inline constexpr std::string_view kEmptyCity = "XX";                // A14
+
+struct CustomerProgram;
+struct CustomerWorkCopy;
+
+// Reads record A of customer `number`; it also becomes program.lastRecordA.
+const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number);
+
+// Fills the work copy with both records of customer `number` and takes the
+// movies-out and players-out counts out of B text 17.
+void loadCustomer(CustomerProgram& program, int number);
+// Only the B half of loadCustomer (customer stepping copies record A itself).
+void loadRecordB(CustomerProgram& program, int number);
+
+// Write the work copy's A or B texts as the record of the current customer.
+// Record B's text 17 is rebuilt from the two counts first.
+void writeRecordA(CustomerProgram& program);
+void writeRecordB(CustomerProgram& program);
+
+// A new customer's first write: the store counters take its number (the
+// empty cells and the highest number), and MaintenanceState::highestNumber
+// follows them.
+void countNewCustomer(CustomerProgram& program);
+
+// The name and phone index entries after page 1 saved the customer: the old
+// texts are EditorState::oldLastName / oldHomePhone (as they were when page 1
+// was entered), the new ones A texts 1 and 17 of the work copy. Deletes the
+// entries under changed old texts, then files the changed new ones. Does not
+// return when an index is damaged (the re-index program is started).
+void updateIndexesAfterSave(CustomerProgram& program);
+
+}  // namespace reelkeep::customer

@@ -174,7 +174,8 @@ void framedBox(Frame& frame, int row, int column, int height, int width, bool at
     // The box widens by a column on each side every step and gains a row at
     // top and bottom every rowStep steps, so it keeps roughly its shape while
     // it grows; the counter starts high so the first step already adds rows.
-    const int rowStep = static_cast<int>(std::lround(static_cast<double>(width) / height)) + 1;
+    // Halves round to even, as the PC runtime rounds.
+    const int rowStep = static_cast<int>(std::nearbyint(static_cast<double>(width) / height)) + 1;
     int counter = 29;
     int r = row + height / 2;
     int c = column + width / 2;

@@ -1,0 +1,187 @@
+#include "common/prompts.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "common/jumps.h"
+#include "common/screen.h"
+
+namespace reelkeep::common {
+
+namespace {
+
+constexpr char kBlockCursor = '\xDB';
+constexpr std::uint8_t kEnterCode = 13;
+constexpr std::uint8_t kEscCode = 27;
+constexpr std::uint8_t kBackspaceCode = 8;
+
+void printAt(platform::Video& video, int row, int column, std::string_view text) {
+    video.locate(row, column);
+    video.print(text);
+}
+
+// Blanks that centre a text of the given length in a line of the given
+// room; halves round to even, as the PC runtime rounds.
+std::string centring(int room, std::size_t length) {
+    const double blanks = std::nearbyint((room - static_cast<double>(length)) / 2);
+    return std::string(blanks > 0 ? static_cast<std::size_t>(blanks) : 0, ' ');
+}
+
+}  // namespace
+
+void breakScreen(Frame& frame) {
+    auto& video = frame.console.video;
+    video.clearScreen();
+    video.print(frame.block.bell);
+    setPair(frame, pair::kNormal);
+    video.print("CTRL-C PRESSED");
+    video.newLine();
+    video.newLine();
+    video.print("PRESS [X] TO EXIT TO SYSTEM - OR - ANY OTHER KEY TO RESUME PROGRAM");
+    // Only the capital leaves: a stray lower-case x with Caps Lock off must
+    // not end the program.
+    if (frame.console.keyboard.wait().code == 'X') throw ExitToSystem{};
+    throw ResetToFirstScreen{};
+}
+
+namespace {
+
+constexpr std::string_view kPasswordTune = "MF O2 T255 L16;A";
+constexpr std::size_t kLongestPassword = 16;
+constexpr int kAllowedTries = 5;
+constexpr int kBoxWidth = 45;
+// The level password of level k is company settings entry 28 + k.
+constexpr int kLevelPasswordBase = 28;
+
+// The required level of a function slot: the whole number its text starts
+// with (an empty or non-numeric text is 0, no password).
+int requiredLevel(const HandOffBlock& block, int slot) {
+    const std::string& text = block.requiredLevels.at(slot);
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return 0;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    int level = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && level < 1000;
+         ++i)
+        level = level * 10 + (text[i] - '0');
+    return negative ? -level : level;
+}
+
+bool passwordMatches(const Frame& frame, int level, const std::string& typed) {
+    if (typed == frame.masterPassword) return true;
+    const auto& company = frame.block.companySettings;
+    for (int k = 1; k <= level && kLevelPasswordBase + k < static_cast<int>(company.size()); ++k)
+        if (typed == company[kLevelPasswordBase + k]) return true;
+    return false;
+}
+
+class PasswordBox {
+  public:
+    PasswordBox(Frame& frame, std::string_view caption, int level, int row, int column)
+        : frame_(frame),
+          caption_(caption),
+          level_(std::to_string(level)),
+          row_(row),
+          column_(column) {}
+
+    void draw() {
+        auto& video = frame_.console.video;
+        setPair(frame_, pair::kNormal);
+        printAt(video, row_, column_, centring(32, caption_.size()) + "  <<< " + caption_ + " >>>");
+        const std::string rule(kBoxWidth - 2, '\xCD');
+        printAt(video, row_ + 1, 1, '\xC9' + rule + '\xBB');
+        printAt(video, row_ + 2, column_, "\xBA ENTER PASSWORD: ");
+        cursor();
+        video.print(std::string(25, ' ') + '\xBA');
+        printAt(video, row_ + 3, column_, '\xC8' + rule + '\xBC');
+        const std::string levelLine = "LEVEL  " + level_ + "  REQUIRED";
+        printAt(video, row_ + 4, column_, centring(31, levelLine.size()) + "  <<< LEVEL ");
+        setPair(frame_, pair::kEditing);
+        video.print(" " + level_ + " ");
+        setPair(frame_, pair::kNormal);
+        video.print(" REQUIRED >>>");
+    }
+
+    // One mark per typed character, never the characters themselves.
+    void showTyped(std::size_t length) {
+        auto& video = frame_.console.video;
+        setPair(frame_, pair::kNormal);
+        printAt(video, row_ + 2, column_ + 18, std::string(length, '*'));
+        cursor();
+        video.print(" ");
+    }
+
+  private:
+    void cursor() {
+        setPair(frame_, pair::kCursor);
+        frame_.console.video.print(std::string(1, kBlockCursor));
+        setPair(frame_, pair::kNormal);
+    }
+
+    Frame& frame_;
+    std::string caption_;
+    std::string level_;
+    int row_;
+    int column_;
+};
+
+// Reads one password into typed; false when the operator gave up.
+bool readPassword(Frame& frame, PasswordBox& box, std::string& typed) {
+    auto& speaker = frame.console.speaker;
+    for (;;) {
+        const platform::Key key = frame.console.keyboard.wait();
+        if (key.extended()) {
+            speaker.beep();
+        } else if (key.code == kEscCode) {
+            return false;
+        } else if (key.code == kEnterCode) {
+            return !typed.empty();
+        } else if (key.code == kBackspaceCode) {
+            if (typed.empty()) {
+                speaker.beep();
+                continue;
+            }
+            typed.pop_back();
+            box.showTyped(typed.size());
+        } else {
+            if (typed.size() == kLongestPassword) return false;
+            typed.push_back(static_cast<char>(key.code));
+            box.showTyped(typed.size());
+        }
+    }
+}
+
+}  // namespace
+
+bool checkPassword(Frame& frame, int slot, std::string_view caption, int row, int column) {
+    const int level = requiredLevel(frame.block, slot);
+    capsAndNumLock(frame.console.keyboard);
+    bool accepted = true;
+    if (level != 0) {
+        auto& speaker = frame.console.speaker;
+        speaker.play(kPasswordTune);
+        PasswordBox box(frame, caption, level, row, column);
+        for (int tries = 1;; ++tries) {
+            std::string typed;
+            box.draw();
+            if (!readPassword(frame, box, typed)) {
+                accepted = false;
+                break;
+            }
+            if (passwordMatches(frame, level, typed)) break;
+            if (tries < kAllowedTries) {
+                speaker.beep();
+                continue;
+            }
+            for (int i = 0; i < 3; ++i) speaker.beep();
+            frame.console.video.clearScreen();
+            throw ExitToSystem{};
+        }
+    }
+    setPair(frame, pair::kValue);
+    return accepted;
+}
+
+}  // namespace reelkeep::common

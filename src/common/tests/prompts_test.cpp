@@ -1,0 +1,263 @@
+#include "common/prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "common/jumps.h"
+#include "common/screen.h"
+#include "support/harness.h"
+
+namespace reelkeep::common {
+namespace {
+
+using namespace reelkeep::testing;
+
+enum class Jump { None, Reset, Exit, ScriptEnd };
+
+void prepare(Harness& h) {
+    h.block().displayMode = kColorDisplay;
+    fillColorScheme(h.block());
+    fillLineStyles(h.block());
+    h.block().bell = "\a";
+}
+
+// Runs the code and tells which jump, if any, it left by.
+Jump runJump(Harness& h, const std::function<void()>& code) {
+    Jump jump = Jump::None;
+    const bool returned = h.run([&] {
+        try {
+            code();
+        } catch (const ResetToFirstScreen&) {
+            jump = Jump::Reset;
+        } catch (const ExitToSystem&) {
+            jump = Jump::Exit;
+        }
+    });
+    return returned ? jump : Jump::ScriptEnd;
+}
+
+int count(const std::vector<std::string>& played, const std::string& what) {
+    return static_cast<int>(std::count(played.begin(), played.end(), what));
+}
+
+// ---- Break screen -----------------------------------------------------------
+
+TEST(BreakScreen, OnlyCapitalXEndsTheProgram) {
+    struct Case {
+        const char* what;
+        Key key;
+        Jump jump;
+    };
+    const Case cases[] = {
+        {"capital X", platform::character('X'), Jump::Exit},
+        {"lower-case x", platform::character('x'), Jump::Reset},
+        {"Enter", kEnter, Jump::Reset},
+        {"Esc", kEsc, Jump::Reset},
+        {"a function key", F(1), Jump::Reset},
+        {"Alt-X", Key{0, 45}, Jump::Reset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        prepare(h);
+        h.press(c.key);
+        EXPECT_EQ(runJump(h, [&] { breakScreen(h.frame()); }), c.jump);
+    }
+}
+
+TEST(BreakScreen, ClearsRingsAndAsksFromTheTop) {
+    Harness h;
+    prepare(h);
+    titleFrame(h.frame(), "SOME SCREEN", line::kDouble);
+    h.then([&] {
+        EXPECT_EQ(h.text(1, 1, 15), "CTRL-C PRESSED ");
+        EXPECT_EQ(h.row(2), std::string(80, ' '));
+        EXPECT_EQ(h.text(3, 1, 67),
+                  "PRESS [X] TO EXIT TO SYSTEM - OR - ANY OTHER KEY TO RESUME PROGRAM ");
+        EXPECT_FALSE(h.shows("SOME SCREEN"));
+        EXPECT_EQ(h.attributeAt(1, 1), 14);  // pair 1, 2
+        EXPECT_EQ(h.speaker().played, std::vector<std::string>{"bell"});
+    });
+    h.press(kEnter);
+    EXPECT_EQ(runJump(h, [&] { breakScreen(h.frame()); }), Jump::Reset);
+}
+
+// ---- Password check ---------------------------------------------------------
+
+class PasswordCheck : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prepare(h);
+        h.keyboard().setCapsLock(false);
+        auto& company = h.block().companySettings;
+        company[29] = "ALPHA";
+        company[30] = "BRAVO";
+        company[31] = "CHARLIE";
+        h.block().requiredLevels[slot::kEditCustomers] = "2";
+    }
+
+    // Runs one check of the edit slot; nullopt when it ended the program.
+    std::optional<bool> check() {
+        std::optional<bool> accepted;
+        const Jump jump = runJump(h, [&] {
+            accepted = checkPassword(h.frame(), slot::kEditCustomers, "EDIT CUSTOMERS", 12, 1);
+        });
+        exitJump = jump == Jump::Exit;
+        return accepted;
+    }
+
+    Harness h;
+    bool exitJump = false;
+};
+
+TEST_F(PasswordCheck, LevelsUpToTheRequiredOneAndTheMasterPasswordAreAccepted) {
+    struct Case {
+        const char* typed;  // as the user types it, Caps Lock being switched on
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"alpha", true},     // level 1
+        {"bravo", true},     // level 2
+        {"quilmore", true},  // master password
+        {"charlie", false},  // level 3 is not enough
+        {"ALPHA", false},    // typed with Shift: arrives in lower case
+        {"alph", false},    {"alphaa", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetUp();
+        h.speaker().played.clear();
+        h.type(c.typed).press(kEnter);
+        // A wrong password asks again; Esc then gives up.
+        if (!c.accepted) h.press(kEsc);
+        const auto accepted = check();
+        ASSERT_TRUE(accepted.has_value());
+        EXPECT_EQ(*accepted, c.accepted);
+        EXPECT_EQ(count(h.speaker().played, "beep"), c.accepted ? 0 : 1);
+        EXPECT_EQ(h.video().currentAttribute(), 15);  // back to pair 3, 4
+    }
+}
+
+TEST_F(PasswordCheck, MasterPasswordComesFromTheFrame) {
+    h.frame().masterPassword = "OTHER";
+    h.type("quilmore").press(kEnter).press(kEsc);
+    EXPECT_EQ(check(), false);
+    h.type("other").press(kEnter);
+    EXPECT_EQ(check(), true);
+}
+
+TEST_F(PasswordCheck, NoRequiredLevelAcceptsAtOnceWithoutABox) {
+    for (const char* level : {"0", "", "  ", " 0", "NONE"}) {
+        SCOPED_TRACE(level);
+        Harness fresh;
+        prepare(fresh);
+        fresh.block().requiredLevels[slot::kAddCustomers] = level;
+        std::optional<bool> accepted;
+        EXPECT_TRUE(fresh.run(
+            [&] { accepted = checkPassword(fresh.frame(), slot::kAddCustomers, "ADD", 12, 1); }));
+        EXPECT_EQ(accepted, true);
+        EXPECT_FALSE(fresh.shows("PASSWORD"));
+        EXPECT_TRUE(fresh.speaker().played.empty());
+        EXPECT_TRUE(fresh.keyboard().capsLock());
+        EXPECT_EQ(fresh.video().currentAttribute(), 15);
+    }
+}
+
+TEST_F(PasswordCheck, BoxShowsCaptionLevelAndOnlyMarksForTypedCharacters) {
+    const std::string rule(43, '\xCD');
+    h.then([&] {
+        // (32 - 14) / 2 = 9 blanks before the caption.
+        EXPECT_EQ(h.row(12),
+                  std::string(9, ' ') + "  <<< EDIT CUSTOMERS >>>" + std::string(47, ' '));
+        EXPECT_EQ(h.text(13, 1, 46), '\xC9' + rule + '\xBB' + ' ');
+        EXPECT_EQ(h.text(14, 1, 46), "\xBA ENTER PASSWORD: \xDB" + std::string(25, ' ') + "\xBA ");
+        EXPECT_EQ(h.text(15, 1, 46), '\xC8' + rule + '\xBC' + ' ');
+        // (31 - 18) / 2 = 6.5, rounded to even: 6 blanks.
+        EXPECT_EQ(h.text(16, 1, 35), "        <<< LEVEL  2  REQUIRED >>> ");
+        EXPECT_EQ(h.attributeAt(12, 17), 14);
+        EXPECT_EQ(h.attributeAt(14, 19), 143);  // the cursor, pair 9, 10
+        EXPECT_EQ(h.attributeAt(16, 18), 14);
+        EXPECT_EQ(h.attributeAt(16, 19), 79);  // " 2 " in pair 5, 6
+        EXPECT_EQ(h.attributeAt(16, 21), 79);
+        EXPECT_EQ(h.attributeAt(16, 22), 14);
+        EXPECT_EQ(h.speaker().played, std::vector<std::string>{"MF O2 T255 L16;A"});
+    });
+    h.type("bra").then([&] {
+        EXPECT_EQ(h.text(14, 19, 5), "***\xDB ");
+        EXPECT_EQ(h.attributeAt(14, 19), 14);
+        EXPECT_EQ(h.attributeAt(14, 22), 143);
+        EXPECT_FALSE(h.shows("BRA"));
+    });
+    h.press(kBackspace).then([&] { EXPECT_EQ(h.text(14, 19, 4), "**\xDB "); });
+    h.press(kBackspace).press(kBackspace).then([&] {
+        EXPECT_EQ(h.text(14, 19, 3), "\xDB  ");
+        EXPECT_EQ(count(h.speaker().played, "beep"), 0);
+    });
+    // Backspace on nothing and extended keys beep and change nothing.
+    h.press(kBackspace).press(F(3)).press(kLeft).then([&] {
+        EXPECT_EQ(count(h.speaker().played, "beep"), 3);
+        EXPECT_EQ(h.text(14, 19, 2), "\xDB ");
+    });
+    h.type("bravo").press(kEnter);
+    EXPECT_EQ(check(), true);
+}
+
+TEST_F(PasswordCheck, AWrongPasswordRedrawsTheEmptyBox) {
+    h.type("wrong").press(kEnter).then([&] {
+        EXPECT_EQ(h.text(14, 19, 7), "\xDB      ");
+        EXPECT_EQ(count(h.speaker().played, "beep"), 1);
+    });
+    h.type("alpha").press(kEnter);
+    EXPECT_EQ(check(), true);
+    // The tune belongs to the check, not to each try.
+    EXPECT_EQ(count(h.speaker().played, "MF O2 T255 L16;A"), 1);
+}
+
+TEST_F(PasswordCheck, GivingUpIsNotATry) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&)> giveUp;
+    };
+    const Case cases[] = {
+        {"Esc", [](Harness& s) { s.press(kEsc); }},
+        {"Enter on nothing", [](Harness& s) { s.press(kEnter); }},
+        {"a 17th character", [](Harness& s) { s.type("abcdefghijklmnopq"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        h.speaker().played.clear();
+        for (int i = 0; i < 4; ++i) h.type("wrong").press(kEnter);
+        c.giveUp(h);
+        EXPECT_EQ(check(), false);
+        EXPECT_FALSE(exitJump);
+        // A new check starts counting from nothing again.
+        for (int i = 0; i < 4; ++i) h.type("wrong").press(kEnter);
+        h.type("alpha").press(kEnter);
+        EXPECT_EQ(check(), true);
+    }
+}
+
+TEST_F(PasswordCheck, SixteenCharactersAreAllowed) {
+    h.block().companySettings[29] = "ABCDEFGHIJKLMNOP";
+    h.type("abcdefghijklmnop").then([&] {
+        EXPECT_EQ(h.text(14, 19, 18), std::string(16, '*') + "\xDB ");
+    });
+    h.press(kEnter);
+    EXPECT_EQ(check(), true);
+}
+
+TEST_F(PasswordCheck, FifthWrongPasswordEndsTheProgramAfterThreeBeeps) {
+    for (int i = 0; i < 4; ++i) h.type("wrong").press(kEnter);
+    h.then([&] { EXPECT_EQ(count(h.speaker().played, "beep"), 4); });
+    h.type("wrong").press(kEnter);
+    EXPECT_EQ(check(), std::nullopt);
+    EXPECT_TRUE(exitJump);
+    EXPECT_EQ(count(h.speaker().played, "beep"), 7);
+    EXPECT_FALSE(h.shows("PASSWORD"));
+}
+
+}  // namespace
+}  // namespace reelkeep::common

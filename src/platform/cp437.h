@@ -1,0 +1,26 @@
+#pragma once
+// The PC character set (code page 437) in Unicode.
+//
+// Every one of the 256 codes has a visible glyph, as on the PC text screen:
+// codes 1-31 and 127 are the graphic symbols (smileys, card suits, arrows
+// 24-27, the filler bar 22, the house 127), not control characters, so no
+// byte taken from a record can ever reach the terminal as a control code.
+// Code 0 shows as a blank and 255 as a no-break space.
+//
+// Typed characters go the other way. Printable ASCII stays itself and the
+// accented letters, symbols, box lines and blocks of codes 128-255 reach the
+// program as their CP437 byte (a typed "é" is 130). The glyphs of codes 1-31
+// and 127 are deliberately not mapped back: a pasted arrow must not arrive
+// as a control key such as Ctrl-C. Anything else has no CP437 code.
+
+#include <cstdint>
+#include <optional>
+
+namespace reelkeep::platform {
+
+char32_t cp437ToUnicode(std::uint8_t code);
+
+// The CP437 code of a typed character; nullopt when it has none.
+std::optional<std::uint8_t> unicodeToCp437(char32_t character);
+
+}  // namespace reelkeep::platform

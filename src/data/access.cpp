@@ -161,7 +161,8 @@ void DataFiles::open(int slotNumber, std::string_view name, std::size_t recordLe
 
     const int access = mode == OpenMode::kReadOnly ? O_RDONLY : O_RDWR;
     std::string path = existingPath(requested);
-    int fd = ::open(path.c_str(), access | O_CLOEXEC);
+    const int replace = mode == OpenMode::kReplace ? O_CREAT | O_TRUNC : 0;
+    int fd = ::open(path.c_str(), access | replace | O_CLOEXEC, 0666);
     if (fd < 0 && errno == ENOENT && mode == OpenMode::kCreate) {
         path = requested;
         fd = ::open(path.c_str(), access | O_CLOEXEC | O_CREAT, 0666);
@@ -195,6 +196,16 @@ void DataFiles::closeAll() {
 
 bool DataFiles::isOpen(int slotNumber) const {
     return handle(slotNumber).fd >= 0;
+}
+
+bool DataFiles::holds(int slotNumber, std::string_view fileName) const {
+    const Handle& h = handle(slotNumber);
+    return h.fd >= 0 && h.name == fileName;
+}
+
+bool DataFiles::exists(std::string_view fileName) const {
+    struct stat info {};
+    return ::stat(existingPath(fullName(fileName)).c_str(), &info) == 0;
 }
 
 const std::string& DataFiles::name(int slotNumber) const {
@@ -245,11 +256,18 @@ void DataFiles::read(int slotNumber, long number, std::span<char> record) {
 }
 
 void DataFiles::write(int slotNumber, long number, std::span<const char> record) {
+    if (record.size() != openHandle(slotNumber).recordLength) {
+        throw std::invalid_argument("record buffer of the wrong length");
+    }
+    writeRecords(slotNumber, number, record);
+}
+
+void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> records) {
     const Handle& h = openHandle(slotNumber);
     noteUse(h);
-    if (record.size() != h.recordLength)
-        throw std::invalid_argument("record buffer of the wrong length");
-    if (number < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
+    if (records.size() % h.recordLength != 0)
+        throw std::invalid_argument("records of the wrong length");
+    if (first < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
 
     auto writeAll = [&](const char* data, std::size_t size, off_t at) {
         while (size > 0) {
@@ -264,7 +282,7 @@ void DataFiles::write(int slotNumber, long number, std::span<const char> record)
         }
     };
 
-    const off_t start = static_cast<off_t>(number - 1) * static_cast<off_t>(h.recordLength);
+    const off_t start = static_cast<off_t>(first - 1) * static_cast<off_t>(h.recordLength);
     struct stat info {};
     if (::fstat(h.fd, &info) != 0) fail(slotNumber, kWriteOp, h.recorded, errno);
     if (info.st_size < start) {
@@ -278,7 +296,7 @@ void DataFiles::write(int slotNumber, long number, std::span<const char> record)
             at += static_cast<off_t>(chunk);
         }
     }
-    writeAll(record.data(), record.size(), start);
+    writeAll(records.data(), records.size(), start);
     if (network_ && ::fdatasync(h.fd) != 0) fail(slotNumber, kFlushOp, h.recorded, errno);
 }
 

@@ -93,6 +93,7 @@ enum class OpenMode {
     kExisting,  // read and write an existing file; a missing one is error 53
     kReadOnly,  // read an existing file (a program that never writes it)
     kCreate,    // read and write, creating the file when it is missing
+    kReplace,   // read and write a new empty file in place of any old one
 };
 
 class DataFiles {
@@ -121,6 +122,10 @@ class DataFiles {
     void closeAll();
 
     bool isOpen(int slot) const;
+    // True when the slot is open on the file `name`.
+    bool holds(int slot, std::string_view name) const;
+    // True when the file exists in the data directory (in any letter case).
+    bool exists(std::string_view name) const;
     // The file name (as given to open) and record length of an open slot.
     const std::string& name(int slot) const;
     std::size_t recordLength(int slot) const;
@@ -134,6 +139,9 @@ class DataFiles {
     // Writing past the end grows the file; records in the gap are blanks.
     // In network mode the record is on disk when this returns.
     void write(int slot, long number, std::span<const char> record);
+    // Several whole records at once from record `first` on (for building
+    // files); `records` is a multiple of the record length.
+    void writeRecords(int slot, long first, std::span<const char> records);
 
     // Sequential text files (OPTIONS.DTA, SKIP.DTA, ...), read and written
     // whole through the text slot. readLines gives the lines without their

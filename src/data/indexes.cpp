@@ -1,0 +1,182 @@
+#include "data/indexes.h"
+
+#include <stdexcept>
+
+#include "data/number_text.h"
+
+namespace reelkeep::data {
+
+namespace {
+
+bool isFree(std::string_view slotText) {
+    return slotText == kUnusedSlot || slotText == kDeletedSlot;
+}
+
+std::string_view trimmedText(std::string_view text) {
+    return field_text::trimmed(text);
+}
+
+}  // namespace
+
+std::string indexKey(IndexKind kind, std::string_view text) {
+    const std::string_view trimmed = trimmedText(text);
+    if (kind == IndexKind::kName)
+        return trimmed.empty() ? std::string(" ") : std::string(trimmed.substr(0, 4));
+    return std::string(trimmed.size() > 4 ? trimmed.substr(trimmed.size() - 4) : trimmed);
+}
+
+long indexHash(std::string_view key) {
+    if (key.empty()) throw std::invalid_argument("an index key has at least one character");
+    auto code = [](char c) { return static_cast<long>(static_cast<unsigned char>(c)); };
+    long h = 577 * (code(key[0]) - 65);
+    for (char c : key) h += 19 * (code(c) - 64);
+    return wrapSlot(h);
+}
+
+long wrapSlot(long position) {
+    return ((position - 1) % kIndexSlots + kIndexSlots) % kIndexSlots + 1;
+}
+
+long ProbeSequence::next() {
+    const long slotNumber = wrapSlot(position_);
+    position_ = slotNumber + step_;
+    step_ += 2;
+    ++probes_;
+    return slotNumber;
+}
+
+std::string slotText(long customer) {
+    if (customer < 1 || customer > kHighestCustomerNumber) {
+        throw std::out_of_range("customer number " + std::to_string(customer) +
+                                " does not fit an index slot");
+    }
+    std::string text = numberText(static_cast<double>(customer));
+    text.resize(kIndexLayout.length(), ' ');
+    return text;
+}
+
+long slotCustomer(std::string_view text) {
+    if (isFree(text)) return 0;
+    const std::int64_t customer = readWhole(text);
+    return customer >= 1 && customer <= kHighestCustomerNumber ? static_cast<long>(customer) : 0;
+}
+
+IndexSearch::IndexSearch(IndexKind kind, std::string text)
+    : kind_(kind), text_(std::move(text)), probes_(0) {}
+
+StoreIndexes::StoreIndexes(CustomerFiles& customers) : customers_(customers) {}
+
+void StoreIndexes::open(IndexKind kind) {
+    const std::string& store = customers_.storeText();
+    customers_.files().open(
+        slot::kIndex, kind == IndexKind::kName ? files::nameIndex(store) : files::phoneIndex(store),
+        IndexSlot::kLength);
+}
+
+std::string StoreIndexes::slotAt(long slotNumber) {
+    customers_.files().read(slot::kIndex, slotNumber, slotRecord_.data());
+    return std::string(slotRecord_.text(1));
+}
+
+void StoreIndexes::writeSlot(long slotNumber, std::string_view text) {
+    slotRecord_.setText(1, text);
+    customers_.files().write(slot::kIndex, slotNumber, slotRecord_.data());
+}
+
+IndexMatch StoreIndexes::first(IndexSearch& search) {
+    open(search.kind_);
+    const std::string key = indexKey(search.kind_, search.text_);
+    search.ended_ = key.empty();
+    if (!search.ended_) search.probes_ = ProbeSequence(indexHash(key));
+    return advance(search);
+}
+
+IndexMatch StoreIndexes::next(IndexSearch& search) {
+    return advance(search);
+}
+
+IndexMatch StoreIndexes::advance(IndexSearch& search) {
+    while (!search.ended_) {
+        if (search.probes_.probes() >= kSearchProbeLimit) break;
+        const long slotNumber = search.probes_.next();
+        const std::string text = slotAt(slotNumber);
+        if (text == kUnusedSlot) break;
+        const long customer = slotCustomer(text);
+        if (customer != 0 && matches(search, customer)) return IndexMatch{customer, slotNumber};
+    }
+    search.ended_ = true;
+    return IndexMatch{};
+}
+
+bool StoreIndexes::matches(const IndexSearch& search, long customer) {
+    customers_.readA(customer, candidate_);
+    if (search.kind_ == IndexKind::kName)
+        return candidate_.text(CustomerA::kLastName).starts_with(search.text_);
+    return candidate_.trimmed(CustomerA::kHomePhone).ends_with(search.text_);
+}
+
+InsertResult StoreIndexes::insert(IndexKind kind, long customer, std::string_view keyText) {
+    const std::string entry = slotText(customer);
+    const std::string key = indexKey(kind, keyText);
+    if (key.empty()) throw std::invalid_argument("a blank phone is not filed");
+    open(kind);
+    long position = indexHash(key);
+    long step = 1;
+    // Wrapping the position counts as a step, as the step limit has always
+    // been counted.
+    for (int counter = 0;; ++counter) {
+        if (counter > kInsertStepLimit) return InsertResult::kDamaged;
+        if (position < 1) {
+            position += kIndexSlots;
+            continue;
+        }
+        if (position > kIndexSlots) {
+            position -= kIndexSlots;
+            continue;
+        }
+        if (isFree(slotAt(position))) {
+            // Checked again under the lock: another workstation may have
+            // taken the slot since it was read.
+            RecordLock lock(customers_.files(), slot::kIndex, position);
+            if (isFree(slotAt(position))) {
+                writeSlot(position, entry);
+                return InsertResult::kFiled;
+            }
+        }
+        position += step;
+        step += 2;
+    }
+}
+
+bool StoreIndexes::remove(IndexKind kind, long customer, std::string_view keyText) {
+    const std::string key = indexKey(kind, keyText);
+    if (key.empty()) return false;
+    open(kind);
+    // The entry is found by its customer number along the key's sequence,
+    // not by comparing the customer's record with the key, so an entry is
+    // removed even when the record already holds a new name or phone.
+    ProbeSequence probes(indexHash(key));
+    while (probes.probes() < kSearchProbeLimit) {
+        const long slotNumber = probes.next();
+        const std::string text = slotAt(slotNumber);
+        if (text == kUnusedSlot) return false;
+        if (slotCustomer(text) == customer) {
+            RecordLock lock(customers_.files(), slot::kIndex, slotNumber);
+            if (slotCustomer(slotAt(slotNumber)) != customer) continue;
+            writeSlot(slotNumber, kDeletedSlot);
+            return true;
+        }
+    }
+    return false;
+}
+
+void createEmptyIndex(DataFiles& files, std::string_view name) {
+    std::string slots;
+    slots.reserve(static_cast<std::size_t>(kIndexSlots) * kUnusedSlot.size());
+    for (long i = 0; i < kIndexSlots; ++i) slots += kUnusedSlot;
+    files.open(slot::kIndex, name, IndexSlot::kLength, OpenMode::kReplace);
+    files.writeRecords(slot::kIndex, 1, slots);
+    files.close(slot::kIndex);
+}
+
+}  // namespace reelkeep::data

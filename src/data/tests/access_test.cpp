@@ -1,0 +1,319 @@
+#include "data/access.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scratch_dir.h"
+
+namespace reelkeep::data {
+namespace {
+
+using testing::ScratchDir;
+
+constexpr std::size_t kLength = 8;
+
+std::array<char, kLength> recordOf(std::string_view text) {
+    std::array<char, kLength> record{};
+    record.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), kLength), record.begin());
+    return record;
+}
+
+std::string textOf(std::span<const char> record) {
+    return std::string(record.begin(), record.end());
+}
+
+// Runs `action` and returns the RunError it throws.
+template <typename Action>
+platform::RunError runError(Action action) {
+    try {
+        action();
+    } catch (const platform::RunError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no run-time error";
+    return platform::RunError(0, 0);
+}
+
+class DataFilesTest : public ::testing::Test {
+  protected:
+    ScratchDir dir;
+    platform::ErrorContext errors;
+    DataFiles files{dir.prefix(), false, errors};
+};
+
+TEST(DataFileNames, PerStoreAndInvoiceNames) {
+    EXPECT_EQ(files::customerFileA("1"), "PATRA-1.FIL");
+    EXPECT_EQ(files::customerFileB("4"), "PATRB-4.FIL");
+    EXPECT_EQ(files::nameIndex("2"), "PATR-2.NDX");
+    EXPECT_EQ(files::phoneIndex("3"), "PHN-3.NDX");
+
+    struct Case {
+        const char* date;
+        std::optional<std::string> name;
+    };
+    for (const Case& c : {
+             Case{"12-21-1988", "12-21-88.INV"},
+             Case{"01-02-2026", "01-02-26.INV"},
+             Case{"12/21/1988", std::nullopt},
+             Case{"12-21-88", std::nullopt},
+             Case{"12-21-1988 ", std::nullopt},
+             Case{"          ", std::nullopt},
+             Case{"", std::nullopt},
+             Case{"../../etc/", std::nullopt},
+             Case{"1a-21-1988", std::nullopt},
+             Case{"12-21-19/8", std::nullopt},
+         }) {
+        EXPECT_EQ(files::invoiceFile(c.date), c.name) << '"' << c.date << '"';
+    }
+}
+
+TEST_F(DataFilesTest, PrefixGoesDirectlyInFrontOfTheName) {
+    DataFiles glued(dir.prefix() + "x", false, errors);
+    dir.write("xKEYS.FIL", "12345678");
+    glued.open(slot::kKeys, files::kKeys, kLength);
+    std::array<char, kLength> record{};
+    glued.read(slot::kKeys, 1, record);
+    EXPECT_EQ(textOf(record), "12345678");
+    EXPECT_EQ(errors.recordedFile, dir.prefix() + "xKEYS.FIL");
+}
+
+TEST_F(DataFilesTest, EmptyPrefixMeansTheCurrentDirectory) {
+    dir.write("KEYS.FIL", "ABCDEFGH");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        DataFiles here("", false, errors);
+        here.open(slot::kKeys, files::kKeys, kLength);
+        std::array<char, kLength> record{};
+        here.read(slot::kKeys, 1, record);
+        EXPECT_EQ(textOf(record), "ABCDEFGH");
+        EXPECT_EQ(errors.recordedFile, "KEYS.FIL");
+    }
+    std::filesystem::current_path(before);
+}
+
+TEST_F(DataFilesTest, RecordsAreNumberedFromOneAndReadWhole) {
+    dir.write("T.FIL", "first   second  third   ");
+    files.open(3, "T.FIL", kLength);
+    EXPECT_EQ(files.recordCount(3), 3);
+    std::array<char, kLength> record{};
+    files.read(3, 2, record);
+    EXPECT_EQ(textOf(record), "second  ");
+    files.write(3, 1, recordOf("FIRST"));
+    EXPECT_EQ(dir.read("T.FIL"), "FIRST   second  third   ");
+}
+
+TEST_F(DataFilesTest, ReadingPastTheEndGivesBlanks) {
+    dir.write("T.FIL", "one     tw");  // the last record is cut short
+    files.open(3, "T.FIL", kLength);
+    std::array<char, kLength> record{};
+    files.read(3, 2, record);
+    EXPECT_EQ(textOf(record), "tw      ");
+    files.read(3, 50, record);
+    EXPECT_EQ(textOf(record), std::string(kLength, ' '));
+    EXPECT_EQ(dir.read("T.FIL"), "one     tw");  // reading changes nothing
+}
+
+TEST_F(DataFilesTest, WritingBeyondTheEndGrowsTheFileWithBlankRecords) {
+    dir.write("T.FIL", "one     ");
+    files.open(3, "T.FIL", kLength);
+    files.write(3, 4, recordOf("four"));
+    EXPECT_EQ(dir.read("T.FIL"), "one     " + std::string(2 * kLength, ' ') + "four    ");
+    EXPECT_EQ(files.recordCount(3), 4);
+}
+
+TEST_F(DataFilesTest, OpeningASlotClosesWhatItHeld) {
+    dir.write("PATR-1.NDX", "NAME");
+    dir.write("PHN-1.NDX", "FONE");
+    files.open(slot::kIndex, "PATR-1.NDX", 4);
+    files.open(slot::kIndex, "PHN-1.NDX", 4);
+    EXPECT_TRUE(files.holds(slot::kIndex, "PHN-1.NDX"));
+    EXPECT_FALSE(files.holds(slot::kIndex, "PATR-1.NDX"));
+    std::array<char, 4> record{};
+    files.read(slot::kIndex, 1, record);
+    EXPECT_EQ(textOf(record), "FONE");
+
+    files.close(slot::kIndex);
+    files.close(slot::kIndex);  // closing a closed slot is no error
+    EXPECT_FALSE(files.isOpen(slot::kIndex));
+}
+
+TEST_F(DataFilesTest, ErrorScreenNamesTheFileLastOpenedOrUsed) {
+    dir.write("A.FIL", "aaaaaaaa");
+    dir.write("B.FIL", "bbbbbbbb");
+    files.open(1, "A.FIL", kLength);
+    files.open(2, "B.FIL", kLength);
+    EXPECT_EQ(errors.recordedFile, dir.prefix() + "B.FIL");
+    std::array<char, kLength> record{};
+    files.read(1, 1, record);
+    EXPECT_EQ(errors.recordedFile, dir.prefix() + "A.FIL");
+    files.write(2, 1, record);
+    EXPECT_EQ(errors.recordedFile, dir.prefix() + "B.FIL");
+}
+
+TEST_F(DataFilesTest, FailuresCarryTheirCodeAndTheFileName) {
+    struct Case {
+        const char* what;
+        std::string prefix;
+        const char* name;
+        int code;
+    };
+    for (const Case& c : {
+             Case{"missing file", dir.prefix(), "NONE.FIL", platform::kFileNotFound},
+             Case{"missing directory", dir.prefix() + "nowhere/", "KEYS.FIL",
+                  platform::kFileNotFound},
+         }) {
+        DataFiles failing(c.prefix, false, errors);
+        const auto error = runError([&] { failing.open(slot::kKeys, c.name, kLength); });
+        EXPECT_EQ(error.code(), c.code) << c.what;
+        EXPECT_EQ(error.location(), 1000 + 10 * slot::kKeys + 1) << c.what;
+        EXPECT_EQ(errors.recordedFile, c.prefix + c.name) << c.what;
+        EXPECT_FALSE(failing.isOpen(slot::kKeys)) << c.what;
+    }
+
+    // A device that is always full takes the open but not the write.
+    DataFiles full("/dev/", false, errors);
+    full.open(slot::kKeys, "full", kLength);
+    const auto error = runError([&] { full.write(slot::kKeys, 1, recordOf("x")); });
+    EXPECT_EQ(error.code(), platform::kDiskFull);
+    EXPECT_EQ(error.location(), 1000 + 10 * slot::kKeys + 3);
+    EXPECT_EQ(errors.recordedFile, "/dev/full");
+
+    std::filesystem::create_directory(dir.path() / "DIR.FIL");
+    const auto notAFile = runError([&] { files.open(3, "DIR.FIL", kLength); });
+    EXPECT_NE(notAFile.code(), 0);
+    EXPECT_NE(std::string(notAFile.what()).find("DIR.FIL"), std::string::npos);
+}
+
+TEST_F(DataFilesTest, RecordNumbersBelowOneAreRunErrors) {
+    dir.write("T.FIL", "");
+    files.open(3, "T.FIL", kLength);
+    std::array<char, kLength> record{};
+    EXPECT_EQ(runError([&] { files.read(3, 0, record); }).code(), 63);
+    EXPECT_EQ(runError([&] { files.write(3, -1, record); }).code(), 63);
+    EXPECT_EQ(dir.read("T.FIL"), "");
+}
+
+TEST_F(DataFilesTest, CreateAndReplaceModes) {
+    files.open(3, "NEW.FIL", kLength, OpenMode::kCreate);
+    files.write(3, 1, recordOf("made"));
+    files.open(3, "NEW.FIL", kLength, OpenMode::kCreate);  // an existing file is kept
+    EXPECT_EQ(dir.read("NEW.FIL"), "made    ");
+    files.open(3, "NEW.FIL", kLength, OpenMode::kReplace);
+    EXPECT_EQ(dir.read("NEW.FIL"), "");
+}
+
+TEST_F(DataFilesTest, NamesDifferingOnlyInCaseAreFound) {
+    dir.write("movies.fil", "lower   ");
+    files.open(slot::kMovies, files::kMovies, kLength);
+    files.write(slot::kMovies, 1, recordOf("UPPER"));
+    EXPECT_EQ(dir.read("movies.fil"), "UPPER   ");
+    EXPECT_FALSE(dir.exists("MOVIES.FIL"));
+    EXPECT_TRUE(files.exists(files::kMovies));
+}
+
+TEST_F(DataFilesTest, ReopenRunsTheOpenAgain) {
+    dir.write("T.FIL", "one     ");
+    files.open(3, "T.FIL", kLength);
+    files.write(3, 2, recordOf("two"));
+    files.reopen(3);
+    EXPECT_TRUE(files.holds(3, "T.FIL"));
+    std::array<char, kLength> record{};
+    files.read(3, 2, record);
+    EXPECT_EQ(textOf(record), "two     ");
+}
+
+TEST_F(DataFilesTest, NetworkWritesAreSeenByAnotherWorkstation) {
+    dir.write("T.FIL", "");
+    platform::ErrorContext otherErrors;
+    DataFiles first(dir.prefix(), true, errors);
+    DataFiles second(dir.prefix(), true, otherErrors);
+    first.open(3, "T.FIL", kLength);
+    second.open(3, "T.FIL", kLength);
+    std::array<char, kLength> record{};
+    second.read(3, 1, record);  // nothing is kept from this read
+    first.write(3, 1, recordOf("shared"));
+    second.read(3, 1, record);
+    EXPECT_EQ(textOf(record), "shared  ");
+    second.write(3, 2, recordOf("back"));
+    first.read(3, 2, record);
+    EXPECT_EQ(textOf(record), "back    ");
+}
+
+TEST_F(DataFilesTest, TextFilesAreReadAsLines) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {
+             Case{"dos line ends", "one\r\n two, three\r\n\r\n", {"one", " two, three", ""}},
+             Case{"unix line ends", "one\ntwo", {"one", "two"}},
+             Case{"end-of-file mark", "one\r\ntwo\r\n\x1ajunk\r\n", {"one", "two"}},
+             Case{"empty", "", {}},
+         }) {
+        dir.write("T.DTA", c.content);
+        EXPECT_EQ(files.readLines("T.DTA"), c.lines) << c.what;
+    }
+    dir.write("T.DTA", "one\r\ntwo\r\n");
+    const auto shortFile = runError([&] { files.readLines("T.DTA", 3); });
+    EXPECT_EQ(shortFile.code(), platform::kInputPastEnd);
+    EXPECT_EQ(errors.recordedFile, dir.prefix() + "T.DTA");
+    EXPECT_EQ(runError([&] { files.readLines("NONE.DTA"); }).code(), platform::kFileNotFound);
+}
+
+TEST_F(DataFilesTest, TextFilesAreReplacedWhole) {
+    dir.write("T.DTA", "old\r\nold\r\nold\r\nold\r\n");
+    const std::vector<std::string> lines{"new", "", " x,y "};
+    files.writeLines("T.DTA", lines);
+    EXPECT_EQ(dir.read("T.DTA"), "new\r\n\r\n x,y \r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              1);  // nothing left beside it
+
+    DataFiles missing(dir.prefix() + "nowhere/", false, errors);
+    EXPECT_EQ(runError([&] { missing.writeLines("T.DTA", lines); }).code(),
+              platform::kFileNotFound);
+}
+
+// Whether another open file sees a lock on record `number`.
+bool lockedForOthers(const std::filesystem::path& path, long number) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = static_cast<off_t>((number - 1) * kLength);
+    probe.l_len = kLength;
+    ::fcntl(fd, F_OFD_GETLK, &probe);
+    ::close(fd);
+    return probe.l_type != F_UNLCK;
+}
+
+TEST_F(DataFilesTest, RecordLocksHoldInNetworkModeOnly) {
+    dir.write("T.FIL", std::string(3 * kLength, ' '));
+    const auto path = dir.path() / "T.FIL";
+    DataFiles network(dir.prefix(), true, errors);
+    network.open(3, "T.FIL", kLength);
+    {
+        RecordLock lock(network, 3, 2);
+        EXPECT_TRUE(lockedForOthers(path, 2));
+        EXPECT_FALSE(lockedForOthers(path, 1));
+        EXPECT_FALSE(lockedForOthers(path, 3));
+        network.reopen(3);  // the lock outlives a re-open of the slot
+        EXPECT_TRUE(lockedForOthers(path, 2));
+    }
+    EXPECT_FALSE(lockedForOthers(path, 2));
+
+    files.open(3, "T.FIL", kLength);
+    RecordLock singleUser(files, 3, 2);
+    EXPECT_FALSE(lockedForOthers(path, 2));
+}
+
+}  // namespace
+}  // namespace reelkeep::data

@@ -20,7 +20,27 @@ inline constexpr int kTerminalNumber = 28;
 inline constexpr int kPrintoutHeading = 34;
 inline constexpr int kCallerId = 53;
 inline constexpr int kNetworkKeyword = 66;
+// Kept by this suite's own programs (the entry is unused by the others):
+// where printouts go, as the printer setting writes it (file:, pipe:,
+// device:), so that a program started by a sibling prints where it does.
+inline constexpr int kPrinterDestination = 90;
 }  // namespace setting
+
+// The report printer's control texts (the printer settings list).
+namespace printer_text {
+inline constexpr int kCondensedOn = 0;
+inline constexpr int kCondensedOff = 1;
+inline constexpr int kEightLinesPerInch = 2;
+inline constexpr int kSixLinesPerInch = 3;
+inline constexpr int kSpare1 = 4;
+inline constexpr int kSpare2 = 5;
+inline constexpr int kUnderlineOn = 6;
+inline constexpr int kUnderlineOff = 7;
+inline constexpr int kSpecialOn = 8;
+inline constexpr int kSpecialOff = 9;
+inline constexpr int kDoubleWidthOn = 10;
+inline constexpr int kDoubleWidthOff = 11;
+}  // namespace printer_text
 
 // Function slots of the required levels list.
 namespace slot {
@@ -30,7 +50,7 @@ inline constexpr int kRemoveCustomers = 6;
 inline constexpr int kEditOptions = 7;
 }  // namespace slot
 
-inline constexpr int kOptionLists = 10;   // lists 1-9 are used, 0 is spare
+inline constexpr int kOptionLists = 10;    // lists 1-9 are used, 0 is spare
 inline constexpr int kOptionEntries = 26;  // entries 0-25
 using OptionLists = std::array<std::array<std::string, kOptionEntries>, kOptionLists>;
 
@@ -81,7 +101,9 @@ struct HandOffBlock {
     std::string halfDayText;
 
     // The screen attribute of a colour scheme entry (21-30).
-    std::uint8_t attribute(int entry) const { return static_cast<std::uint8_t>(colorNumbers[entry]); }
+    std::uint8_t attribute(int entry) const {
+        return static_cast<std::uint8_t>(colorNumbers[entry]);
+    }
     bool networkMode() const { return settings[setting::kNetworkKeyword] == "NETBIOS"; }
 };
 

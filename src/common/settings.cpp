@@ -1,0 +1,406 @@
+#include "common/settings.h"
+
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "common/screen.h"
+
+#ifndef REELKEEP_VERSION
+#define REELKEEP_VERSION "unknown"
+#endif
+
+namespace reelkeep::common {
+
+namespace {
+
+// A value that does not fit its key; parseSettings adds the file and line.
+struct BadValue {
+    std::string message;
+};
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+bool onOff(std::string_view key, std::string_view value) {
+    const std::string word = upper(value);
+    if (word == "ON") return true;
+    if (word == "OFF") return false;
+    throw BadValue{std::string(key) + " must be ON or OFF, not " + quoted(value)};
+}
+
+long wholeNumber(std::string_view key, std::string_view value, long smallest, long largest) {
+    long number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || number < smallest ||
+        number > largest)
+        throw BadValue{std::string(key) + " must be a whole number from " +
+                       std::to_string(smallest) + " to " + std::to_string(largest) + ", not " +
+                       quoted(value)};
+    return number;
+}
+
+double count(std::string_view key, std::string_view value) {
+    constexpr double kLargest = 1'000'000;
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || !(number >= 0) ||
+        number > kLargest)
+        throw BadValue{std::string(key) + " must be a number from 0 to 1000000, not " +
+                       quoted(value)};
+    return number;
+}
+
+// Texts that reach the screen, the printer or the keyboard buffer are single
+// PC characters; a byte above 126 from the settings file (UTF-8) would turn
+// into other characters, or, in a macro, into function keys.
+void requirePlainAscii(std::string_view key, std::string_view value) {
+    for (char c : value)
+        if (c < ' ' || c > '~')
+            throw BadValue{std::string(key) + " may only hold plain ASCII characters"};
+}
+
+std::string printerDestination(std::string_view value) {
+    for (std::string_view kind : {"file:", "pipe:", "device:"}) {
+        if (value.size() > kind.size() && upper(value.substr(0, kind.size())) == upper(kind))
+            return std::string(kind) + std::string(trim(value.substr(kind.size())));
+    }
+    throw BadValue{"printer must be file:PATH, pipe:COMMAND or device:PATH, not " + quoted(value)};
+}
+
+std::string displayMode(std::string_view value) {
+    const std::string word = upper(value);
+    if (word == kColorDisplay || word == kMonochromeDisplay) return word;
+    throw BadValue{"display must be GRAPHICS/COLOR or MONOCHROME, not " + quoted(value)};
+}
+
+std::string networkKeyword(std::string_view value) {
+    const std::string word = upper(value);
+    if (word.empty() || word == "NETBIOS") return word;
+    throw BadValue{"network must be NETBIOS or empty, not " + quoted(value)};
+}
+
+std::string macro(std::string_view key, std::string_view value) {
+    requirePlainAscii(key, value);
+    auto keys = decodeMacro(value);
+    if (!keys) throw BadValue{std::string(key) + " has an unknown or unclosed {...} key"};
+    if (keys->size() > kMacroLimit)
+        throw BadValue{std::string(key) + " types " + std::to_string(keys->size()) +
+                       " keys; at most " + std::to_string(kMacroLimit) + " fit"};
+    return *keys;
+}
+
+using Setter = std::function<void(Settings&, std::string_view key, std::string_view value)>;
+
+const std::map<std::string, Setter, std::less<>>& setters() {
+    static const auto table = [] {
+        std::map<std::string, Setter, std::less<>> t{
+            {"data_dir", [](Settings& s, auto, auto v) { s.dataDirectory = directoryText(v); }},
+            {"program_dir",
+             [](Settings& s, auto, auto v) { s.programDirectory = directoryText(v); }},
+            {"work_dir", [](Settings& s, auto, auto v) { s.workDirectory = directoryText(v); }},
+            {"lend_dir", [](Settings& s, auto, auto v) { s.lendDirectory = directoryText(v); }},
+            {"intake_dir", [](Settings& s, auto, auto v) { s.intakeDirectory = directoryText(v); }},
+            {"network", [](Settings& s, auto, auto v) { s.network = networkKeyword(v); }},
+            {"terminal", [](Settings& s, auto k,
+                            auto v) { s.terminal = std::to_string(wholeNumber(k, v, 0, 9999)); }},
+            {"single_store", [](Settings& s, auto k, auto v) { s.singleStore = onOff(k, v); }},
+            {"display", [](Settings& s, auto, auto v) { s.displayMode = displayMode(v); }},
+            {"sound", [](Settings& s, auto k, auto v) { s.sound = onOff(k, v); }},
+            {"message_delay", [](Settings& s, auto k, auto v) { s.messageDelay = count(k, v); }},
+            {"idle_poll_limit", [](Settings& s, auto k, auto v) { s.idlePollLimit = count(k, v); }},
+            {"printer", [](Settings& s, auto, auto v) { s.printer = printerDestination(v); }},
+            {"printer_type",
+             [](Settings& s, auto k, auto v) {
+                 s.printerType = static_cast<int>(wholeNumber(k, v, 1, 2));
+             }},
+            {"printout_heading",
+             [](Settings& s, auto k, auto v) {
+                 requirePlainAscii(k, v);
+                 s.printoutHeading = v;
+             }},
+            {"options_reload", [](Settings& s, auto k, auto v) { s.optionsReload = onOff(k, v); }},
+            {"master_password", [](Settings& s, auto, auto v) { s.masterPassword = v; }},
+        };
+        const char* levelKeys[] = {"level.add", "level.edit", "level.remove", "level.options"};
+        for (int i = 0; i < 4; ++i)
+            t.emplace(levelKeys[i], [i](Settings& s, auto k, auto v) {
+                s.levels[i] = static_cast<int>(wholeNumber(k, v, 0, 9));
+            });
+        for (int i = 0; i < 10; ++i)
+            t.emplace("macro." + std::to_string(i + 1),
+                      [i](Settings& s, auto k, auto v) { s.macros[i] = macro(k, v); });
+        return t;
+    }();
+    return table;
+}
+
+std::string usage(const ProgramIdentity& identity) {
+    return "Usage: " + identity.command + " [--data DIR] [--config FILE]\n" + identity.summary +
+           "\n\n"
+           "  --data DIR     use DIR as the data directory (overrides data_dir)\n"
+           "  --config FILE  read the settings from FILE\n"
+           "  --help         show this help and end\n"
+           "  --version      show the version and end\n\n"
+           "The settings come from --config FILE, else the file named by REELKEEP_CONFIG,\n"
+           "else reelkeep.cfg in the current directory, else the built-in defaults.\n";
+}
+
+bool fileExists(const std::string& path) {
+    return std::ifstream(path).good();
+}
+
+}  // namespace
+
+std::string directoryText(std::string_view text) {
+    std::string out(text);
+    if (!out.empty() && out.back() != '/') out += '/';
+    return out;
+}
+
+std::optional<std::string> decodeMacro(std::string_view text) {
+    static const std::map<std::string, char, std::less<>> named = [] {
+        std::map<std::string, char, std::less<>> m{
+            {"ENTER", 13}, {"ESC", 27}, {"TAB", 9}, {"BS", 8}};
+        for (int k = 1; k <= 10; ++k) {
+            m.emplace("F" + std::to_string(k), static_cast<char>(200 + k));
+            m.emplace("ALT" + std::to_string(k % 10), static_cast<char>(210 + k));
+        }
+        return m;
+    }();
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '{') {
+            out += '{';
+            ++i;
+            continue;
+        }
+        const auto close = text.find('}', i);
+        if (close == std::string_view::npos) return std::nullopt;
+        const auto found = named.find(upper(text.substr(i + 1, close - i - 1)));
+        if (found == named.end()) return std::nullopt;
+        out += found->second;
+        i = close;
+    }
+    return out;
+}
+
+std::variant<Settings, SettingsError> parseSettings(std::string_view text,
+                                                    const std::string& name) {
+    Settings settings;
+    std::map<std::string, int, std::less<>> seenOnLine;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto end = text.find('\n');
+        const std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+
+        auto fail = [&](const std::string& message) {
+            return SettingsError{name + ":" + std::to_string(lineNumber) + ": " + message};
+        };
+        const auto equals = line.find('=');
+        const std::string_view key = trim(line.substr(0, equals));
+        if (equals == std::string_view::npos || key.empty())
+            return fail("expected \"key = value\", found " + quoted(line));
+        const auto setter = setters().find(key);
+        if (setter == setters().end()) return fail("unknown setting " + quoted(key));
+        if (auto seen = seenOnLine.find(key); seen != seenOnLine.end())
+            return fail(quoted(key) + " is already set on line " + std::to_string(seen->second));
+        seenOnLine.emplace(std::string(key), lineNumber);
+        try {
+            setter->second(settings, key, trim(line.substr(equals + 1)));
+        } catch (const BadValue& bad) {
+            return fail(bad.message);
+        }
+    }
+    return settings;
+}
+
+std::variant<Settings, SettingsError> loadSettingsFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return SettingsError{"cannot read settings file " + path + ": " + std::strerror(errno)};
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad()) return SettingsError{"cannot read settings file " + path};
+    return parseSettings(contents.str(), path);
+}
+
+std::variant<StartRequest, StartRefusal> parseCommandLine(const std::vector<std::string>& arguments,
+                                                          const char* environmentConfig,
+                                                          const ProgramIdentity& identity,
+                                                          const std::string& localFile) {
+    constexpr int kUsageError = 2;
+    constexpr int kSettingsFault = 1;
+    auto refuse = [&](const std::string& problem) {
+        return StartRefusal{identity.command + ": " + problem + "\nTry '" + identity.command +
+                                " --help' for more information.\n",
+                            kUsageError};
+    };
+
+    std::optional<std::string> configFile;
+    std::optional<std::string> dataDirectory;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help") return StartRefusal{usage(identity), 0};
+        if (argument == "--version")
+            return StartRefusal{identity.command + " (Reelkeep) " REELKEEP_VERSION "\n", 0};
+        bool matched = false;
+        for (auto [option, target] :
+             {std::pair{"--config", &configFile}, std::pair{"--data", &dataDirectory}}) {
+            const std::string prefix = std::string(option) + "=";
+            if (argument == option) {
+                if (i + 1 == arguments.size())
+                    return refuse(std::string(option) + " needs a value");
+                *target = arguments[++i];
+            } else if (argument.starts_with(prefix)) {
+                *target = argument.substr(prefix.size());
+            } else {
+                continue;
+            }
+            matched = true;
+            break;
+        }
+        if (!matched) return refuse("unknown argument '" + argument + "'");
+    }
+
+    StartRequest request;
+    if (configFile)
+        request.settingsFile = *configFile;
+    else if (environmentConfig && *environmentConfig)
+        request.settingsFile = environmentConfig;
+    else if (fileExists(localFile))
+        request.settingsFile = localFile;
+    if (!request.settingsFile.empty()) {
+        auto loaded = loadSettingsFile(request.settingsFile);
+        if (auto* error = std::get_if<SettingsError>(&loaded))
+            return StartRefusal{identity.command + ": " + error->message + "\n", kSettingsFault};
+        request.settings = std::get<Settings>(std::move(loaded));
+    }
+    if (dataDirectory) {
+        request.settings.dataDirectory = directoryText(*dataDirectory);
+        request.dataFromCommandLine = true;
+    }
+    return request;
+}
+
+namespace {
+
+void fillDateTables(HandOffBlock& block) {
+    constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    constexpr const char* kDays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                     "FRIDAY", "SATURDAY", "SUNDAY",    "SPECIAL DAY"};
+    block.monthAbbreviations = {};
+    block.monthLengthTexts = {};
+    block.daysBeforeMonth = {};
+    block.monthLengths = {};
+    block.monthLengthsReal = {};
+    block.dayNames = {};
+    block.hourNames = {};
+    double before = 0;
+    for (int m = 1; m <= 12; ++m) {
+        block.monthAbbreviations[m] = kMonths[m - 1];
+        block.monthLengthTexts[m] = std::to_string(kLengths[m - 1]);
+        block.monthLengths[m] = static_cast<std::int16_t>(kLengths[m - 1]);
+        block.monthLengthsReal[m] = static_cast<float>(kLengths[m - 1]);
+        block.daysBeforeMonth[m] = before;
+        before += kLengths[m - 1];
+    }
+    block.daysBeforeMonth[13] = before;
+    for (int d = 1; d <= 8; ++d) block.dayNames[d] = kDays[d - 1];
+    for (int h = 0; h < 24; ++h) {
+        const int twelve = h % 12 == 0 ? 12 : h % 12;
+        block.hourNames[h] = (twelve < 10 ? " " : "") + std::to_string(twelve);
+    }
+}
+
+// The report printer's control texts of the two printer types; a text a type
+// does not set keeps its value.
+void fillPrinterTexts(HandOffBlock& block, int printerType) {
+    namespace t = printer_text;
+    auto& texts = block.printerSettings;
+    if (printerType == 2) {
+        texts[t::kCondensedOff] = "\x12";
+        texts[t::kSpecialOn] = "\x1b\x58\x01";
+        texts[t::kSpecialOff] = std::string("\x1b\x58\x00", 3);
+        texts[t::kDoubleWidthOn] = "\x0e";
+        texts[t::kDoubleWidthOff] = "\x14";
+        block.printerSetup = texts[t::kCondensedOff] + texts[t::kSpecialOff];
+        return;
+    }
+    texts[t::kCondensedOn] = "\x0f";
+    texts[t::kCondensedOff] = "\x12";
+    texts[t::kEightLinesPerInch] = "\x1b\x30";
+    texts[t::kSixLinesPerInch] = "\x1b\x32";
+    texts[t::kSpare1] = "";
+    texts[t::kSpare2] = "";
+    texts[t::kUnderlineOn] = "\x1b\x2d\x01";
+    texts[t::kUnderlineOff] = std::string("\x1b\x2d\x00", 3);
+    texts[t::kDoubleWidthOn] = "\x0e";
+    texts[t::kDoubleWidthOff] = "\x14";
+    block.printerSetup = texts[t::kCondensedOff] + texts[t::kSixLinesPerInch] + texts[t::kSpare1] +
+                         texts[t::kSpare2];
+}
+
+}  // namespace
+
+void fillBlockFromSettings(HandOffBlock& block, const Settings& settings) {
+    block.displayMode = settings.displayMode;
+    fillColorScheme(block);
+    fillLineStyles(block);
+    fillDateTables(block);
+    block.cursorText = "\xDB";
+    block.bell = "\x07";
+    block.formFeed = "\x0C";
+
+    block.dataDirectory = settings.dataDirectory;
+    block.programDirectory = settings.programDirectory;
+    block.workDirectory = settings.workDirectory;
+    block.settings[setting::kLendDirectory] = settings.lendDirectory;
+    block.settings[setting::kIntakeDirectory] = settings.intakeDirectory;
+    block.settings[setting::kNetworkKeyword] = settings.network;
+    block.settings[setting::kTerminalNumber] = settings.terminal;
+    block.settings[setting::kSingleStore] = settings.singleStore ? "1" : "";
+    block.settings[setting::kPrintoutHeading] = settings.printoutHeading;
+    block.settings[setting::kOptionsReload] = settings.optionsReload ? "ON" : "";
+    block.settings[setting::kPrinterDestination] = settings.printer;
+
+    const int slots[] = {slot::kAddCustomers, slot::kEditCustomers, slot::kRemoveCustomers,
+                         slot::kEditOptions};
+    for (int i = 0; i < 4; ++i) block.requiredLevels[slots[i]] = std::to_string(settings.levels[i]);
+    for (int i = 0; i < 10; ++i) block.macros[i + 1] = settings.macros[i];
+
+    block.messageDelay = static_cast<float>(settings.messageDelay);
+    block.idlePollLimit = static_cast<float>(settings.idlePollLimit);
+    block.soundSwitch = settings.sound ? "ON" : "OFF";
+    fillPrinterTexts(block, settings.printerType);
+}
+
+}  // namespace reelkeep::common

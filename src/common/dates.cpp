@@ -1,0 +1,271 @@
+#include "common/dates.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/run_error.h"
+
+namespace reelkeep::common {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(std::string_view text) {
+    for (char c : text)
+        if (!isDigit(c)) return false;
+    return !text.empty();
+}
+
+// The value of the numeric prefix of a short field: leading blanks, a sign,
+// digits and a decimal fraction; no digits read as 0. Date and time pieces
+// are at most four characters, so they need no exponents.
+float fieldValue(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    double value = 0;
+    while (at < text.size() && isDigit(text[at])) value = value * 10 + (text[at++] - '0');
+    if (at < text.size() && text[at] == '.') {
+        double scale = 0.1;
+        for (++at; at < text.size() && isDigit(text[at]); ++at, scale /= 10)
+            value += (text[at] - '0') * scale;
+    }
+    return static_cast<float>(negative ? -value : value);
+}
+
+// The number text of a small value without a leading blank ("31", "13").
+std::string valueText(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", value);
+    return buffer;
+}
+
+std::string twoDigits(double value) {
+    std::string text = valueText(value);
+    return text.size() == 1 ? "0" + text : text;
+}
+
+std::string_view piece(std::string_view text, std::size_t from, std::size_t count) {
+    return from < text.size() ? text.substr(from, count) : std::string_view{};
+}
+
+std::string_view lastFour(std::string_view text) {
+    return text.size() > 4 ? text.substr(text.size() - 4) : text;
+}
+
+// Table entries are looked up by the nearest whole number, like the
+// runtime's subscripts; a number outside the table reads entry 0, which the
+// suite leaves empty.
+template <typename Table>
+auto entry(const Table& table, float index) {
+    if (!(index > 0.5f && index < static_cast<float>(table.size()) - 0.5f)) return table[0];
+    return table[static_cast<std::size_t>(std::lround(index))];
+}
+
+float wholePart(float value) {
+    return std::floor(value);
+}
+
+// The year remainder Y - INT(Y / d) x d, in single precision as the suite
+// tests divisibility.
+float yearRemainder(float year, float divisor) {
+    return year - wholePart(year / divisor) * divisor;
+}
+
+// The real month length a date check measures the day against: February has
+// 29 days in a leap year.
+float checkedMonthLength(const HandOffBlock& block, int month, bool leapYear) {
+    if (month == 2 && leapYear) return 29;
+    return block.monthLengthsReal[static_cast<std::size_t>(month)];
+}
+
+}  // namespace
+
+void fillDateTables(HandOffBlock& block) {
+    static constexpr const char* kAbbreviations[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr const char* kDayNames[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                                "FRIDAY", "SATURDAY", "SUNDAY",    "SPECIAL DAY"};
+    block.daysBeforeMonth[0] = 0;
+    block.daysBeforeMonth[1] = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const int length = kLengths[m - 1];
+        block.monthAbbreviations[m] = kAbbreviations[m - 1];
+        block.monthLengthTexts[m] = std::to_string(length);
+        block.monthLengths[m] = static_cast<std::int16_t>(length);
+        block.monthLengthsReal[m] = static_cast<float>(length);
+        block.daysBeforeMonth[m + 1] = block.daysBeforeMonth[m] + length;
+    }
+    for (int d = 1; d <= 8; ++d) block.dayNames[d] = kDayNames[d - 1];
+    for (int h = 0; h < 24; ++h) {
+        const int clock = h % 12 == 0 ? 12 : h % 12;
+        block.hourNames[h] = (clock < 10 ? " " : "") + std::to_string(clock);
+    }
+}
+
+DateParts dateSplit(std::string_view dateText) {
+    return {fieldValue(piece(dateText, 0, 2)), fieldValue(piece(dateText, 3, 2)),
+            fieldValue(lastFour(dateText))};
+}
+
+DayNumberResult dayNumber(const HandOffBlock& block, float month, float day, float year) {
+    DayNumberResult result;
+    result.number = entry(block.daysBeforeMonth, month) + static_cast<double>(day) +
+                    static_cast<double>(365.0f * year) -
+                    static_cast<double>(wholePart(year / 100.0f)) +
+                    static_cast<double>(wholePart(year / 4.0f)) +
+                    static_cast<double>(wholePart(year / 400.0f)) + 1.0;
+    if (yearRemainder(year, 4) != 0) return result;
+    if (yearRemainder(year, 400) == 0 || yearRemainder(year, 100) != 0) {
+        if (month < 3) result.number -= 1;
+        result.leapYear = true;
+    }
+    return result;
+}
+
+DayNumberResult dayNumber(const HandOffBlock& block, const DateParts& date) {
+    return dayNumber(block, date.month, date.day, date.year);
+}
+
+DateParts dateFromNumber(const HandOffBlock& block, double number) {
+    const double estimate = std::floor(number * 0.00273791);
+    if (!(std::fabs(estimate) <= std::numeric_limits<float>::max()))
+        throw platform::RunError(platform::kOverflow, 0);
+
+    DateParts date{1, 1, static_cast<float>(estimate)};
+    DayNumberResult january = dayNumber(block, date);
+    if (january.number > number) {
+        date.year -= 1;
+        january = dayNumber(block, date);
+    }
+    const double dayOfYear = number - january.number + 1;
+    const auto before = [&](int month) {
+        return block.daysBeforeMonth[static_cast<std::size_t>(month)] +
+               (january.leapYear && month > 2 ? 1 : 0);
+    };
+    int month = 2;
+    while (month < 13 && dayOfYear > before(month)) ++month;
+    month -= 1;
+    const double day = std::floor(dayOfYear - before(month));
+    date.month = static_cast<float>(month);
+    date.day = static_cast<float>(day == 0 ? 1 : day);
+    return date;
+}
+
+std::string dateText(const HandOffBlock& block, double number) {
+    const DateParts date = dateFromNumber(block, number);
+    return twoDigits(date.month) + "-" + twoDigits(date.day) + "-" +
+           std::string(lastFour(valueText(date.year)));
+}
+
+WeekdayResult weekday(const HandOffBlock& block, std::string_view dateText) {
+    const DateParts date = dateSplit(dateText);
+    const float m = date.month > 2 ? date.month - 2 : date.month + 10;
+    const float y = date.month > 2 ? date.year : date.year - 1;
+    const float c = wholePart(y / 100);
+    const float r = y - 100 * c;
+    const float w = wholePart((13 * m - 1) / 5) + wholePart(r / 4) + wholePart(c / 4) + date.day +
+                    r - 2 * c + 77;
+    float n = w - wholePart(w / 7) * 7;
+    if (n == 0) n = 7;
+    WeekdayResult result;
+    result.number = n > 0.5f && n < 7.5f ? static_cast<int>(std::lround(n)) : 0;
+    result.abbreviation = entry(block.dayNames, n).substr(0, 3);
+    return result;
+}
+
+DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed) {
+    const DateCheckResult refused{true, std::string(typed)};
+    std::string text(typed);
+
+    // A month and a year alone mean the end of that month.
+    if (text.size() == 4 || text.size() == 5) {
+        const float month = fieldValue(piece(text, 0, 2));
+        if (month >= 1 && month <= 12) {
+            text = text.substr(0, text.size() - 3) + "-" +
+                   std::to_string(entry(block.monthLengths, month)) + text.substr(text.size() - 3);
+        }
+    }
+
+    if (text.size() < 6 || text.size() > 10) return refused;
+    const std::size_t first = text.find('-');
+    if (first != 1 && first != 2) return refused;
+    const std::size_t second = text.find('-', first + 1);
+    if (second == std::string::npos || (second - first != 2 && second - first != 3)) return refused;
+    if (text.find('-', second + 1) != std::string::npos) return refused;
+
+    // Only digits may stand between the dashes, so that what is accepted is
+    // always stored in the standard form.
+    const std::string month = text.substr(0, first);
+    std::string day = text.substr(first + 1, second - first - 1);
+    std::string year = text.substr(second + 1);
+    if (!allDigits(month) || !allDigits(day) || !allDigits(year)) return refused;
+
+    const float monthValue = fieldValue(month);
+    if (monthValue < 1 || monthValue > 12) return refused;
+    if (year.size() == 2) {
+        year = "19" + year;
+    } else if (year.size() != 4) {
+        return refused;
+    }
+    const float yearValue = fieldValue(year);
+    if (yearValue < 1850 || yearValue > 2099) return refused;
+
+    const bool leapYear = dayNumber(block, monthValue, 1, yearValue).leapYear;
+    const float dayValue = fieldValue(day);
+    if (dayValue < 1 ||
+        dayValue > checkedMonthLength(block, static_cast<int>(monthValue), leapYear))
+        return refused;
+
+    if (day.size() == 1) day = "0" + day;
+    return {false, (month.size() == 1 ? "0" + month : month) + "-" + day + "-" + year};
+}
+
+TimeCheckResult timeCheck(const HandOffBlock& block, std::string_view typed) {
+    TimeCheckResult result;
+    result.text = typed.empty() ? block.timeText : std::string(typed);
+    const std::string& text = result.text;
+    result.error = true;
+
+    if (text.size() != 4 && text.size() != 5) return result;
+    const std::size_t colon = text.find(':');
+    if (colon != 1 && colon != 2) return result;
+    if (text.find(':', colon + 1) != std::string::npos) return result;
+    result.hourText = text.substr(0, colon);
+    result.minuteText = text.substr(colon + 1);
+
+    const float hour = fieldValue(result.hourText);
+    const float minute = fieldValue(result.minuteText);
+    result.error = hour < 1 || hour > 12 || minute < 0 || minute > 59;
+    return result;
+}
+
+std::string to24Hour(std::string_view hourText, std::string_view minuteText,
+                     std::string_view halfDayText, std::string_view timeText) {
+    const float hour = fieldValue(hourText);
+    const bool morning = halfDayText == "A.M.";
+    const bool afternoon = halfDayText == "P.M.";
+    if (hour == 12 && morning) {
+        return fieldValue(minuteText) == 0 ? "00:00" : "00:" + std::string(minuteText);
+    }
+    if (afternoon && hour != 12) return valueText(hour + 12) + ":" + std::string(minuteText);
+    return std::string(timeText);
+}
+
+std::string todayText(platform::CivilDate today) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", today.month, today.day, today.year);
+    return buffer;
+}
+
+double todayNumber(const HandOffBlock& block, platform::CivilDate today) {
+    return dayNumber(block, dateSplit(todayText(today))).number;
+}
+
+}  // namespace reelkeep::common

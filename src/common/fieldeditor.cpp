@@ -1,0 +1,436 @@
+#include "common/fieldeditor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "common/prompts.h"
+#include "common/screen.h"
+#include "common/waits.h"
+
+namespace reelkeep::common {
+
+namespace {
+
+using platform::Key;
+
+constexpr char kBlockCursor = '\xDB';
+// Shows the free places of a field.
+constexpr char kFiller = '\x16';
+constexpr std::string_view kTooLarge = "TOO LARGE!";
+constexpr std::string_view kTooSmall = "TOO SMALL!";
+constexpr int kMessageColumn = 68;
+constexpr std::string_view kSelectionPrompt = "Enter Selection -> ( )";
+constexpr int kSelectionRow = 24;
+constexpr int kSelectionColumn = 21;
+constexpr int kDateLength = 10;
+
+// Key classes that stay inside the editor: an extended key's class is its
+// scan code less 58.
+constexpr int kScanToClass = 58;
+constexpr KeyClass kLeftArrow = 17;
+constexpr KeyClass kRightArrow = 19;
+constexpr KeyClass kAlt1 = 62;
+constexpr KeyClass kAlt0 = 71;
+constexpr KeyClass kMacroBase = kAlt1 - 1;
+
+// Macro text codes of the keys without a character.
+constexpr int kMacroFunctionKeys = 200;  // 201-210: F1-F10
+constexpr int kMacroAltKeys = 210;       // 211-220: Alt-1 ... Alt-0
+constexpr int kMacros = 10;
+
+constexpr std::uint8_t kCtrlC = 3;
+constexpr std::uint8_t kCtrlD = 4;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a typed number: its numeric prefix (a sign, digits, one
+// point), 0 when there is none.
+double numericValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0;
+    double scale = 1;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            if (point) {
+                scale /= 10;
+                value += (c - '0') * scale;
+            } else {
+                value = value * 10 + (c - '0');
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return negative ? -value : value;
+}
+
+// The initial text as the field shows it: cut at its first run of blanks as
+// long as the program's longest field (which drops every trailing blank of
+// a field), then to the field length.
+std::string shownInitialText(const std::string& text, Program program, int length) {
+    const std::string run(program == Program::Customer ? 25 : 33, ' ');
+    std::string shown = (text + run).substr(0, (text + run).find(run));
+    if (static_cast<int>(shown.size()) > length) shown.resize(static_cast<std::size_t>(length));
+    return shown;
+}
+
+// The keys a macro types, other macros it names played in their place. A
+// macro named inside itself (directly or through another) would type for
+// ever, so that reference is dropped with the bell.
+void expandMacro(const HandOffBlock& block, int number, std::array<bool, kMacros + 1>& playing,
+                 std::deque<Key>& keys, int& refused) {
+    playing[number] = true;
+    for (char ch : block.macros[number]) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c > kMacroFunctionKeys && c <= kMacroFunctionKeys + 10) {
+            keys.push_back(platform::functionKey(c - kMacroFunctionKeys));
+        } else if (c > kMacroAltKeys && c <= kMacroAltKeys + 10) {
+            const int inner = c - kMacroAltKeys;
+            if (playing[inner]) {
+                ++refused;
+            } else if (block.macros[inner].empty()) {
+                // Left as the key: reading it rings the bell, as typing it would.
+                keys.push_back(
+                    Key{0, static_cast<std::uint8_t>(platform::scan::kAlt1 + inner - 1)});
+            } else {
+                expandMacro(block, inner, playing, keys, refused);
+            }
+        } else {
+            keys.push_back(Key{c, 0});
+        }
+    }
+    playing[number] = false;
+}
+
+// The verdict of the field kind on a typed character.
+enum class Verdict { Take, Bell, TooLarge };
+struct Check {
+    Verdict verdict;
+    char taken = 0;
+};
+
+// One entry, from showing the field to the key that ends it.
+class Entry {
+  public:
+    Entry(Frame& frame, EntryRequest& request, const EntryInterrupts& interrupts,
+          FieldEditor& editor)
+        : frame_(frame),
+          video_(frame.console.video),
+          request_(request),
+          interrupts_(interrupts),
+          editor_(editor) {}
+
+    EntryResult run() {
+        start();
+        for (;;) {
+            if (auto result = handle(nextKey())) return *result;
+        }
+    }
+
+  private:
+    void start() {
+        kind_ = request_.kind;
+        length_ = request_.length;
+        if (kind_ == FieldKind::YesNo || kind_ == FieldKind::YesNoAtOnce) length_ = 1;
+        if (kind_ == FieldKind::Date) length_ = kDateLength;
+        length_ = std::max(length_, 0);
+        row_ = request_.row;
+        column_ = request_.column;
+        if (kind_ == FieldKind::Selection) {
+            video_.put(0, kSelectionRow, 1, kSelectionPrompt, video_.currentAttribute());
+            row_ = kSelectionRow;
+            column_ = kSelectionColumn;
+        } else {
+            initial_ = shownInitialText(request_.initialText, frame_.program, length_);
+            display_ = initial_ +
+                       std::string(static_cast<std::size_t>(length_) - initial_.size(), kFiller);
+        }
+        write(column_, std::string(1, kBlockCursor), pair::kCursor);
+        write(column_ + 1, display_, pair::kEditing);
+        if (kind_ != FieldKind::Selection && request_.trailingBlanks > 0)
+            write(column_ + 1 + length_,
+                  std::string(static_cast<std::size_t>(request_.trailingBlanks), ' '),
+                  pair::kValue);
+        request_.trailingBlanks = 0;
+        setPair(frame_, pair::kValue);
+    }
+
+    // The next key: one the limit message's wait caught, else (a yes/no
+    // field taken at once that has its character) Enter, else one from the
+    // keyboard, polled for until the idle poll limit, then waited for.
+    Key nextKey() {
+        if (pending_) {
+            const Key key = *pending_;
+            pending_.reset();
+            return key;
+        }
+        if (kind_ == FieldKind::YesNoAtOnce && typed_.size() == 1) return Key{kEnter, 0};
+        auto& keyboard = frame_.console.keyboard;
+        const double limit = frame_.block.idlePollLimit;
+        for (long idle = 0;;) {
+            if (auto key = keyboard.waitFor(kIdlePoll)) return *key;
+            if (limit != 0 && ++idle > limit) return keyboard.wait();
+        }
+    }
+
+    std::optional<EntryResult> handle(Key key) {
+        if (key.extended()) return handleExtended(key.scan - kScanToClass);
+        switch (key.code) {
+            case kTab:
+                editor_.bell();
+                return std::nullopt;
+            case kCtrlD:
+                interrupt(interrupts_.commandScreen);
+                return std::nullopt;
+            case kCtrlC:
+                interrupt(interrupts_.breakScreen);
+                return std::nullopt;
+            case kEnter:
+                return enter();
+            case kBackspace:
+                backspace();
+                return std::nullopt;
+            default:
+                break;
+        }
+        if (key.code == kEsc && request_.escContext != 0)
+            return EntryResult{typed_, key_class::kEsc, request_.escContext};
+        char c = static_cast<char>(key.code);
+        if (request_.quoteAsApostrophe && c == '"') c = '\'';
+        return typeCharacter(c);
+    }
+
+    std::optional<EntryResult> handleExtended(KeyClass keyClass) {
+        if (keyClass == kLeftArrow) {
+            backspace();
+        } else if (keyClass == kRightArrow) {
+            // Copies the old value forward, one character per press.
+            const std::size_t at = typed_.size();
+            return typeCharacter(at < initial_.size() ? initial_[at] : ' ');
+        } else if (keyClass == functionKey(2) && request_.keyContext(2) == 1) {
+            return enter();
+        } else if (keyClass >= kAlt1 && keyClass <= kAlt0) {
+            playMacro(keyClass - kMacroBase);
+        } else if (keyClass >= key_class::kF1 && keyClass <= key_class::kF10 &&
+                   request_.keyContext(keyClass) != 0) {
+            return EntryResult{typed_, keyClass, request_.keyContext(keyClass)};
+        } else {
+            editor_.bell();
+        }
+        return std::nullopt;
+    }
+
+    std::optional<EntryResult> typeCharacter(char c) {
+        const Check check = checkCharacter(c);
+        switch (check.verdict) {
+            case Verdict::Bell:
+                editor_.bell();
+                return std::nullopt;
+            case Verdict::TooLarge:
+                limitMessage(kTooLarge);
+                return std::nullopt;
+            case Verdict::Take:
+                break;
+        }
+        if (kind_ == FieldKind::Selection) {
+            typed_.assign(1, check.taken);
+            return accept();
+        }
+        take(check.taken);
+        return std::nullopt;
+    }
+
+    // Whether the field kind takes c at the cursor position, and as what.
+    Check checkCharacter(char c) const {
+        const int position = static_cast<int>(typed_.size()) + 1;
+        const bool full = position > length_;
+        switch (kind_) {
+            case FieldKind::Text:
+                if (full) return {Verdict::TooLarge};
+                return {Verdict::Take, c};
+            case FieldKind::WholeNumber:
+            case FieldKind::Decimal:
+                if (full || numericValue(typed_ + c) > request_.largest) return {Verdict::TooLarge};
+                if (isDigit(c) || (c == '-' && position == 1)) return {Verdict::Take, c};
+                if (c == '.' && kind_ == FieldKind::Decimal &&
+                    typed_.find('.') == std::string::npos)
+                    return {Verdict::Take, c};
+                return {Verdict::Bell};
+            case FieldKind::Date:
+                return checkDateCharacter(c, full);
+            case FieldKind::YesNo:
+            case FieldKind::YesNoAtOnce:
+                if (full) return {Verdict::TooLarge};
+                if (c == 'y' || c == '1') c = 'Y';
+                if (c == 'n' || c == '2') c = 'N';
+                if (c == 'Y' || c == 'N') return {Verdict::Take, c};
+                return {Verdict::Bell};
+            case FieldKind::Selection:
+                if (numericValue(std::string(1, c)) > request_.largest) return {Verdict::TooLarge};
+                if (c >= '1' && c <= '9') return {Verdict::Take, c};
+                return {Verdict::Bell};
+        }
+        return {Verdict::Bell};
+    }
+
+    Check checkDateCharacter(char c, bool full) const {
+        if (full) return {Verdict::TooLarge};
+        if (std::string_view("./+'`=[]*").find(c) != std::string_view::npos) c = '-';
+        // The statistics program takes a blank as a separator too; the
+        // customer program keeps it, for the caller's date check to judge.
+        if (c == ' ') return {Verdict::Take, frame_.program == Program::Statistics ? '-' : ' '};
+        if (isDigit(c) || c == '-') return {Verdict::Take, c};
+        return {Verdict::Bell};
+    }
+
+    void take(char c) {
+        typed_.push_back(c);
+        write(column_, typed_, pair::kEditing);
+        write(column_ + static_cast<int>(typed_.size()), std::string(1, kBlockCursor),
+              pair::kCursor);
+        setPair(frame_, pair::kValue);
+    }
+
+    void backspace() {
+        if (typed_.empty()) {
+            if (frame_.program == Program::Customer)
+                frame_.console.speaker.beep();
+            else
+                editor_.bell();
+            return;
+        }
+        typed_.pop_back();
+        redraw();
+    }
+
+    // The typed text, the cursor, and the initial display from the cursor's
+    // place on, so what was there before shows again under a freed place.
+    void redraw() {
+        const auto typed = static_cast<int>(typed_.size());
+        write(column_, typed_, pair::kEditing);
+        write(column_ + typed, std::string(1, kBlockCursor), pair::kCursor);
+        if (typed < static_cast<int>(display_.size()))
+            write(column_ + typed + 1, display_.substr(static_cast<std::size_t>(typed)),
+                  pair::kEditing);
+        setPair(frame_, pair::kValue);
+    }
+
+    std::optional<EntryResult> enter() {
+        const bool numeric = kind_ >= FieldKind::WholeNumber;
+        if (numeric && !typed_.empty() && numericValue(typed_) < request_.smallest) {
+            limitMessage(kTooSmall);
+            return std::nullopt;
+        }
+        return accept();
+    }
+
+    EntryResult accept() {
+        video_.put(0, row_, column_, typed_ + ' ', video_.currentAttribute());
+        request_.quoteAsApostrophe = false;
+        if (request_.movingBackward) *request_.movingBackward = false;
+        return EntryResult{typed_, key_class::kEnter, 0};
+    }
+
+    // Shows the message until a key comes, which is then handled as if just
+    // typed; when none comes, the customer program also drops whatever was
+    // typed ahead.
+    void limitMessage(std::string_view message) {
+        editor_.bell();
+        const int row = frame_.program == Program::Customer ? 23 : 21;
+        video_.put(0, row, kMessageColumn, message, frame_.block.attribute(attr::kCursor));
+        setPair(frame_, pair::kValue);
+        auto& keyboard = frame_.console.keyboard;
+        pending_ = keyboard.waitFor(kLimitMessageWait);
+        video_.put(0, row, kMessageColumn, std::string(message.size(), ' '),
+                   video_.currentAttribute());
+        if (!pending_ && frame_.program == Program::Customer) keyboard.flush();
+    }
+
+    void playMacro(int number) {
+        if (frame_.block.macros[number].empty()) {
+            editor_.bell();
+            return;
+        }
+        std::array<bool, kMacros + 1> playing{};
+        std::deque<Key> keys;
+        int refused = 0;
+        expandMacro(frame_.block, number, playing, keys, refused);
+        if (refused > 0) editor_.bell();
+        frame_.console.keyboard.queueInFront(keys);
+    }
+
+    // The break and command screens leave by a jump; should one come back,
+    // the field is shown again and the entry goes on.
+    void interrupt(const std::function<void()>& screen) {
+        if (!screen) {
+            editor_.bell();
+            return;
+        }
+        screen();
+        redraw();
+    }
+
+    // Writes at the field's row in a colour pair, leaving the text cursor
+    // after it; the field may hold any code, so it goes straight to the cells.
+    void write(int column, std::string_view text, int colourPair) {
+        video_.put(0, row_, column, text, frame_.block.attribute(20 + (colourPair + 1) / 2));
+        video_.locate(row_, std::min(column + static_cast<int>(text.size()), platform::kColumns));
+    }
+
+    Frame& frame_;
+    platform::Video& video_;
+    EntryRequest& request_;
+    const EntryInterrupts& interrupts_;
+    FieldEditor& editor_;
+
+    FieldKind kind_ = FieldKind::Text;
+    int length_ = 0;
+    int row_ = 1;
+    int column_ = 1;
+    std::string initial_;
+    std::string display_;
+    std::string typed_;
+    std::optional<Key> pending_;
+};
+
+}  // namespace
+
+FieldEditor::FieldEditor(Frame& frame) : frame_(frame) {
+    interrupts_.breakScreen = [&frame] { breakScreen(frame); };
+}
+
+EntryResult FieldEditor::edit() {
+    return Entry(frame_, request_, interrupts_, *this).run();
+}
+
+TypedAhead FieldEditor::typedAheadSelection(int largest) {
+    const auto key = frame_.console.keyboard.poll();
+    if (!key || key->extended()) return {};
+    if (key->code == kEsc) return {TypedAhead::Kind::Esc, {}};
+    const char c = static_cast<char>(key->code);
+    if (c >= '1' && c <= '9' && c - '0' <= largest)
+        return {TypedAhead::Kind::Selection, std::string(1, c)};
+    return {};
+}
+
+void FieldEditor::bell() {
+    frame_.console.video.print(frame_.block.bell);
+}
+
+}  // namespace reelkeep::common

@@ -105,6 +105,8 @@ struct HandOffBlock {
         return static_cast<std::uint8_t>(colorNumbers[entry]);
     }
     bool networkMode() const { return settings[setting::kNetworkKeyword] == "NETBIOS"; }
+
+    bool operator==(const HandOffBlock&) const = default;
 };
 
 }  // namespace reelkeep::common

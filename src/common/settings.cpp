@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/dates.h"
 #include "common/screen.h"
 
 #ifndef REELKEEP_VERSION
@@ -310,36 +311,6 @@ std::variant<StartRequest, StartRefusal> parseCommandLine(const std::vector<std:
 }
 
 namespace {
-
-void fillDateTables(HandOffBlock& block) {
-    constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    constexpr const char* kDays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
-                                     "FRIDAY", "SATURDAY", "SUNDAY",    "SPECIAL DAY"};
-    block.monthAbbreviations = {};
-    block.monthLengthTexts = {};
-    block.daysBeforeMonth = {};
-    block.monthLengths = {};
-    block.monthLengthsReal = {};
-    block.dayNames = {};
-    block.hourNames = {};
-    double before = 0;
-    for (int m = 1; m <= 12; ++m) {
-        block.monthAbbreviations[m] = kMonths[m - 1];
-        block.monthLengthTexts[m] = std::to_string(kLengths[m - 1]);
-        block.monthLengths[m] = static_cast<std::int16_t>(kLengths[m - 1]);
-        block.monthLengthsReal[m] = static_cast<float>(kLengths[m - 1]);
-        block.daysBeforeMonth[m] = before;
-        before += kLengths[m - 1];
-    }
-    block.daysBeforeMonth[13] = before;
-    for (int d = 1; d <= 8; ++d) block.dayNames[d] = kDays[d - 1];
-    for (int h = 0; h < 24; ++h) {
-        const int twelve = h % 12 == 0 ? 12 : h % 12;
-        block.hourNames[h] = (twelve < 10 ? " " : "") + std::to_string(twelve);
-    }
-}
 
 // The report printer's control texts of the two printer types; a text a type
 // does not set keeps its value.

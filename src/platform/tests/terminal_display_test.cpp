@@ -1,0 +1,214 @@
+#include "platform/terminal_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/curses_wide.h"
+
+namespace reelkeep::platform {
+namespace {
+
+// A curses screen of the given terminal type and size that writes to
+// nowhere; what the display drew is read back from curses' own window.
+class CursesScreen {
+  public:
+    CursesScreen(const char* type, int lines, int columns) {
+        setenv("LINES", std::to_string(lines).c_str(), 1);
+        setenv("COLUMNS", std::to_string(columns).c_str(), 1);
+        out_ = std::fopen("/dev/null", "w");
+        in_ = std::fopen("/dev/null", "r");
+        screen_ = newterm(type, out_, in_);
+        if (screen_ == nullptr) throw std::runtime_error(std::string("no terminfo for ") + type);
+        set_term(screen_);
+    }
+    ~CursesScreen() {
+        endwin();
+        delscreen(screen_);
+        std::fclose(out_);
+        std::fclose(in_);
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+    }
+
+    struct Shown {
+        wchar_t glyph;
+        short foreground;
+        short background;
+        attr_t attributes;
+    };
+    Shown at(int row, int column) const {
+        cchar_t cell;
+        mvwin_wch(stdscr, row - 1, column - 1, &cell);
+        wchar_t text[16] = {};
+        attr_t attributes = 0;
+        short pair = 0;
+        getcchar(&cell, text, &attributes, &pair, nullptr);
+        short foreground = 0, background = 0;
+        pair_content(pair, &foreground, &background);
+        return {text[0], foreground, background,
+                attributes & (A_BOLD | A_BLINK | A_REVERSE | A_UNDERLINE)};
+    }
+    std::string row(int row) const {
+        std::string text;
+        for (int column = 1; column <= COLS; ++column)
+            text.push_back(static_cast<char>(at(row, column).glyph));
+        return text;
+    }
+
+    bool shows(const std::string& text) const {
+        for (int r = 1; r <= LINES; ++r) {
+            if (row(r).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+  private:
+    FILE* out_ = nullptr;
+    FILE* in_ = nullptr;
+    SCREEN* screen_ = nullptr;
+};
+
+struct ColourCase {
+    std::uint8_t attribute;
+    short foreground;
+    short background;
+    attr_t attributes;
+};
+
+void expectColours(const char* terminal, bool monochrome, const std::vector<ColourCase>& cases) {
+    CursesScreen screen(terminal, 25, 80);
+    Video video;
+    TerminalDisplay display(video, monochrome);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        video.put(0, 1, static_cast<int>(i) + 1, "A", cases[i].attribute);
+    }
+    display.refresh();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto shown = screen.at(1, static_cast<int>(i) + 1);
+        const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << terminal << " attribute " << int(c.attribute));
+        EXPECT_EQ(shown.attributes, c.attributes);
+        if (!monochrome) {
+            EXPECT_EQ(shown.foreground, c.foreground);
+            EXPECT_EQ(shown.background, c.background);
+        }
+    }
+}
+
+TEST(TerminalDisplay, SixteenColourTerminalShowsBrightColoursAsSuch) {
+    expectColours("xterm-256color", false,
+                  {
+                      {0x07, COLOR_WHITE, COLOR_BLACK, A_NORMAL},
+                      {0x1E, COLOR_YELLOW + 8, COLOR_BLUE, A_NORMAL},
+                      {0x4F, COLOR_WHITE + 8, COLOR_RED, A_NORMAL},
+                      {0x71, COLOR_BLUE, COLOR_WHITE, A_NORMAL},
+                      {0x06, COLOR_YELLOW, COLOR_BLACK, A_NORMAL},
+                      {0x23, COLOR_CYAN, COLOR_GREEN, A_NORMAL},
+                      {0x5D, COLOR_MAGENTA + 8, COLOR_MAGENTA, A_NORMAL},
+                      {0x08, COLOR_BLACK + 8, COLOR_BLACK, A_NORMAL},
+                      {0x00, COLOR_BLACK, COLOR_BLACK, A_NORMAL},
+                      {0x9F, COLOR_WHITE + 8, COLOR_BLUE, A_BLINK},
+                      {0xCE, COLOR_YELLOW + 8, COLOR_RED, A_BLINK},
+                  });
+}
+
+TEST(TerminalDisplay, EightColourTerminalKeepsBrightColoursDistinctInBold) {
+    expectColours("xterm", false,
+                  {
+                      {0x07, COLOR_WHITE, COLOR_BLACK, A_NORMAL},
+                      {0x0F, COLOR_WHITE, COLOR_BLACK, A_BOLD},
+                      {0x1E, COLOR_YELLOW, COLOR_BLUE, A_BOLD},
+                      {0x16, COLOR_YELLOW, COLOR_BLUE, A_NORMAL},
+                      {0x70, COLOR_BLACK, COLOR_WHITE, A_NORMAL},
+                      {0x00, COLOR_BLACK, COLOR_BLACK, A_NORMAL},
+                      {0x8C, COLOR_RED, COLOR_BLACK, A_BOLD | A_BLINK},
+                  });
+}
+
+TEST(TerminalDisplay, MonochromeShowsTheMonochromeAdaptersAttributes) {
+    const std::vector<ColourCase> cases = {
+        {0x07, 0, 0, A_NORMAL},
+        {0x0F, 0, 0, A_BOLD},
+        {0x70, 0, 0, A_REVERSE},
+        {0x01, 0, 0, A_UNDERLINE},
+        {0x09, 0, 0, A_UNDERLINE | A_BOLD},
+        {0x87, 0, 0, A_BLINK},
+        {0xF0, 0, 0, A_REVERSE | A_BLINK},
+        {0x1E, 0, 0, A_BOLD},
+    };
+    expectColours("xterm-256color", true, cases);
+    // A terminal without colours looks the same in either display mode.
+    expectColours("vt100", false, cases);
+}
+
+TEST(TerminalDisplay, ShowsGlyphsAndHidesInvisibleText) {
+    CursesScreen screen("xterm-256color", 25, 80);
+    Video video;
+    TerminalDisplay display(video, true);
+    video.put(0, 25, 77, std::string("\x10\x16\xcd\x07"), 0x07);
+    video.put(0, 2, 1, "secret", 0x00);
+    display.refresh();
+    EXPECT_EQ(screen.at(25, 77).glyph, L'\u25BA');
+    EXPECT_EQ(screen.at(25, 78).glyph, L'\u25AC');
+    EXPECT_EQ(screen.at(25, 79).glyph, L'\u2550');
+    EXPECT_EQ(screen.at(25, 80).glyph, L'\u2022');  // the last cell, written without scrolling
+    EXPECT_EQ(screen.row(2).substr(0, 6), "      ");
+}
+
+TEST(TerminalDisplay, RedrawsOnlyWhatChanged) {
+    CursesScreen screen("xterm-256color", 25, 80);
+    Video video;
+    TerminalDisplay display(video, false);
+    display.refresh();
+    EXPECT_EQ(display.cellsDrawn(), kRows * kColumns);
+    video.put(0, 10, 5, "AB", 0x1E);
+    display.refresh();
+    EXPECT_EQ(display.cellsDrawn(), 2);
+    display.refresh();
+    EXPECT_EQ(display.cellsDrawn(), 0);
+    video.put(0, 10, 5, "AC", 0x1E);  // A is unchanged
+    display.refresh();
+    EXPECT_EQ(display.cellsDrawn(), 1);
+    EXPECT_EQ(screen.row(10).substr(4, 2), "AC");
+    display.setMonochrome(true);
+    display.refresh();
+    EXPECT_EQ(display.cellsDrawn(), kRows * kColumns);
+    display.redrawAll();
+    EXPECT_EQ(display.cellsDrawn(), kRows * kColumns);
+}
+
+TEST(TerminalDisplay, CursorFollowsTheVideoCursor) {
+    CursesScreen screen("xterm-256color", 25, 80);
+    Video video;
+    TerminalDisplay display(video, false);
+    video.locate(12, 34);
+    video.showCursor(true);
+    display.refresh();
+    EXPECT_EQ(getcury(stdscr), 11);
+    EXPECT_EQ(getcurx(stdscr), 33);
+}
+
+TEST(TerminalDisplay, TooSmallTerminalAsksToBeEnlargedUntilResized) {
+    CursesScreen screen("xterm-256color", 24, 80);
+    Video video;
+    video.put(0, 1, 1, "MENU", 0x07);
+    TerminalDisplay display(video, false);
+    ASSERT_TRUE(display.tooSmall());
+    display.refresh();
+    EXPECT_EQ(display.cellsDrawn(), 0);
+    EXPECT_TRUE(screen.shows(kEnlargeMessage));
+    EXPECT_EQ(screen.row(1).substr(0, 4), "    ");
+
+    resizeterm(30, 100);
+    display.redrawAll();
+    EXPECT_FALSE(display.tooSmall());
+    EXPECT_EQ(screen.row(1).substr(0, 4), "MENU");
+    EXPECT_FALSE(screen.shows(kEnlargeMessage));
+    EXPECT_EQ(screen.row(12).substr(80), std::string(20, ' '));
+}
+
+}  // namespace
+}  // namespace reelkeep::platform

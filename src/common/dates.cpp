@@ -77,6 +77,12 @@ float yearRemainder(float year, float divisor) {
     return year - wholePart(year / divisor) * divisor;
 }
 
+// Divisible by 4 and not by 100, or divisible by 400.
+bool isLeapYear(float year) {
+    if (yearRemainder(year, 4) != 0) return false;
+    return yearRemainder(year, 400) == 0 || yearRemainder(year, 100) != 0;
+}
+
 // The real month length a date check measures the day against: February has
 // 29 days in a leap year.
 float checkedMonthLength(const HandOffBlock& block, int month, bool leapYear) {
@@ -121,11 +127,8 @@ DayNumberResult dayNumber(const HandOffBlock& block, float month, float day, flo
                     static_cast<double>(wholePart(year / 100.0f)) +
                     static_cast<double>(wholePart(year / 4.0f)) +
                     static_cast<double>(wholePart(year / 400.0f)) + 1.0;
-    if (yearRemainder(year, 4) != 0) return result;
-    if (yearRemainder(year, 400) == 0 || yearRemainder(year, 100) != 0) {
-        if (month < 3) result.number -= 1;
-        result.leapYear = true;
-    }
+    result.leapYear = isLeapYear(year);
+    if (result.leapYear && month < 3) result.number -= 1;
     return result;
 }
 
@@ -217,10 +220,9 @@ DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed) {
     const float yearValue = fieldValue(year);
     if (yearValue < 1850 || yearValue > 2099) return refused;
 
-    const bool leapYear = dayNumber(block, monthValue, 1, yearValue).leapYear;
     const float dayValue = fieldValue(day);
     if (dayValue < 1 ||
-        dayValue > checkedMonthLength(block, static_cast<int>(monthValue), leapYear))
+        dayValue > checkedMonthLength(block, static_cast<int>(monthValue), isLeapYear(yearValue)))
         return refused;
 
     if (day.size() == 1) day = "0" + day;

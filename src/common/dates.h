@@ -92,8 +92,9 @@ WeekdayResult weekday(const HandOffBlock& block, std::string_view dateText);
 // last day of that month, with February always the 28th.
 DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed);
 
-// Checks a typed time of day on the 12-hour clock: h:mm or hh:mm with the
-// hour 1-12 and the minutes 0-59. An empty entry takes the block's time text.
+// Checks a typed time of day on the 12-hour clock: 4 or 5 characters, the
+// hour (1-12) and the minutes (0-59) of one or two characters each on either
+// side of a ":" ("9:05", "10:5"). An empty entry takes the block's time text.
 TimeCheckResult timeCheck(const HandOffBlock& block, std::string_view typed);
 
 // The 24-hour form of a checked 12-hour time: midnight hours become "00",

@@ -25,8 +25,14 @@ enum Operation {
     kTextWriteOp = 6
 };
 
-// The runtime's code for a record number below 1; it has no text of its own.
+// The runtime's code for a record number outside 1 to kHighestRecord; it has
+// no text of its own.
 constexpr int kBadRecordNumber = 63;
+constexpr long kHighestRecord = 2147483647;
+
+bool badRecordNumber(long number) {
+    return number < 1 || number > kHighestRecord;
+}
 
 constexpr char kBlank = ' ';
 constexpr char kDosEndOfFile = 26;
@@ -238,7 +244,8 @@ void DataFiles::read(int slotNumber, long number, std::span<char> record) {
     noteUse(h);
     if (record.size() != h.recordLength)
         throw std::invalid_argument("record buffer of the wrong length");
-    if (number < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kReadOp));
+    if (badRecordNumber(number))
+        throw platform::RunError(kBadRecordNumber, location(slotNumber, kReadOp));
 
     const off_t start = static_cast<off_t>(number - 1) * static_cast<off_t>(h.recordLength);
     std::size_t got = 0;
@@ -267,7 +274,8 @@ void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> r
     noteUse(h);
     if (records.size() % h.recordLength != 0)
         throw std::invalid_argument("records of the wrong length");
-    if (first < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
+    if (badRecordNumber(first))
+        throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
 
     auto writeAll = [&](const char* data, std::size_t size, off_t at) {
         while (size > 0) {
@@ -385,7 +393,8 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
 
 RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
     if (!files.networkMode()) return;
-    if (number < 1) throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
+    if (badRecordNumber(number))
+        throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
     length_ = static_cast<long>(files.recordLength(slotNumber));
     offset_ = (number - 1) * length_;
     // A duplicate shares the open file, and with it the lock, but stays

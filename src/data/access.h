@@ -132,7 +132,9 @@ class DataFiles {
     // Whole records in the file (a partial record at the end counts).
     long recordCount(int slot) const;
 
-    // Record numbers start at 1. `record` must be the slot's record length.
+    // Record numbers start at 1 (a number outside 1 to 2147483647 is the
+    // runtime's bad record number failure, code 63). `record` must be the
+    // slot's record length.
     // A record at or past the end of the file reads as blanks (the part of
     // a partial last record that is missing reads as blanks too).
     void read(int slot, long number, std::span<char> record);

@@ -84,7 +84,7 @@ class IndexSearch {
     IndexKind kind_;
     std::string text_;
     ProbeSequence probes_;
-    bool ended_ = false;
+    bool ended_ = true;  // until the first call
 };
 
 enum class InsertResult {

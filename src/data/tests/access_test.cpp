@@ -192,12 +192,13 @@ TEST_F(DataFilesTest, FailuresCarryTheirCodeAndTheFileName) {
     EXPECT_NE(std::string(notAFile.what()).find("DIR.FIL"), std::string::npos);
 }
 
-TEST_F(DataFilesTest, RecordNumbersBelowOneAreRunErrors) {
+TEST_F(DataFilesTest, RecordNumbersOutsideTheFileRangeAreRunErrors) {
     dir.write("T.FIL", "");
     files.open(3, "T.FIL", kLength);
     std::array<char, kLength> record{};
     EXPECT_EQ(runError([&] { files.read(3, 0, record); }).code(), 63);
     EXPECT_EQ(runError([&] { files.write(3, -1, record); }).code(), 63);
+    EXPECT_EQ(runError([&] { files.write(3, 1L << 40, record); }).code(), 63);
     EXPECT_EQ(dir.read("T.FIL"), "");
 }
 

@@ -141,6 +141,14 @@ TEST_F(StoreIndexesTest, AnInsertedNameIsFoundByItsBeginning) {
     }
 }
 
+TEST_F(StoreIndexesTest, AContinuedCallBeforeAnyFirstCallFindsNothing) {
+    addCustomer(1, "SMITH");
+    indexes.insert(IndexKind::kName, 1, "SMITH");
+    IndexSearch search(IndexKind::kName, "SMITH");
+    EXPECT_FALSE(indexes.next(search));
+    EXPECT_EQ(indexes.first(search).customer, 1);
+}
+
 TEST_F(StoreIndexesTest, NamesakesFollowEachOtherAlongTheSequence) {
     addCustomer(1, "SMITH");
     addCustomer(2, "SMITH");

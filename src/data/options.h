@@ -39,8 +39,8 @@ inline constexpr std::array<std::string_view, 4> kSaleTypeNames{
 // blanks dropped (a comma is part of the text); file list 8 goes to list 9
 // and list 8 is emptied; entry 0 of lists 1-7 becomes "NONE ASSIGNED"
 // whatever the file held; list 8 entries 1-4 get the sale type names. The
-// spare list 0 is left as it was. A missing file is error 53, one of fewer than 208 lines error 62; lines past
-// the 208th are ignored.
+// spare list 0 is left as it was. A missing file is error 53, one of fewer
+// than 208 lines error 62; lines past the 208th are ignored.
 void loadOptions(DataFiles& files, OptionTable& table);
 
 // Writes the table as the 208 lines of OPTIONS.DTA: lists 1-7, then list 9

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "common/fieldeditor.h"
 #include "common/jumps.h"
 #include "common/screen.h"
 
@@ -43,6 +45,97 @@ void breakScreen(Frame& frame) {
     // not end the program.
     if (frame.console.keyboard.wait().code == 'X') throw ExitToSystem{};
     throw ResetToFirstScreen{};
+}
+
+namespace {
+
+constexpr int kCommandLength = 30;
+// The Esc handler group of the command field: the program's first screen.
+constexpr int kCustomerEscContext = 2;
+constexpr int kStatisticsEscContext = 4;
+
+// Ctrl-D in the command field itself starts the screen afresh.
+struct RestartCommandScreen {};
+
+// The working directory the commands run in, as the operator should see it.
+std::string currentDirectory() {
+    std::error_code error;
+    const auto path = std::filesystem::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+void paintCommandScreen(Frame& frame) {
+    auto& video = frame.console.video;
+    titleFrame(frame, "PERFORM DOS FUNCTION", line::kDouble);
+    setPair(frame, pair::kNormal);
+    printAt(video, 24, 1, "[Esc] = Exit.");
+    printAt(video, 3, 1, "Current drive and directory: ");
+    video.print(currentDirectory());
+    printAt(video, 9, 1,
+            "Pressing [ENTER] without a command will cause you to exit to DOS.  To return");
+    printAt(video, 10, 1, "to the program, enter \"EXIT\" at the DOS prompt.");
+    printAt(video, 5, 1, "Enter DOS function to perform: ");
+    // Host commands and file names are case-sensitive: they must arrive as
+    // typed, not turned to capitals by the Caps Lock the title frame set.
+    frame.console.keyboard.setCapsLock(false);
+}
+
+std::string readCommand(Frame& frame) {
+    FieldEditor editor(frame);
+    editor.setInterrupts({[&frame] { breakScreen(frame); }, [] { throw RestartCommandScreen{}; }});
+    auto& request = editor.request();
+    request.kind = FieldKind::Text;
+    request.row = 5;
+    request.column = 31;
+    request.length = kCommandLength;
+    request.escContext =
+        frame.program == Program::Customer ? kCustomerEscContext : kStatisticsEscContext;
+    const EntryResult result = editor.edit();
+    if (result.esc()) throw ResetToFirstScreen{};
+    return result.text;
+}
+
+// After a command, its output stays in view until Enter or Esc.
+void waitToReturn(Frame& frame) {
+    auto& video = frame.console.video;
+    printAt(video, 25, 1, "Press [ENTER] to return to Reelkeep...");
+    video.setColors(31, video.background());
+    video.print(std::string(1, kBlockCursor));
+    for (;;) {
+        const platform::Key key = frame.console.keyboard.wait();
+        if (!key.extended() && (key.code == kEnterCode || key.code == kEscCode)) return;
+        video.print(frame.block.bell);
+    }
+}
+
+void runCommandOnce(Frame& frame) {
+    auto& video = frame.console.video;
+    auto& programs = frame.console.programs;
+    paintCommandScreen(frame);
+    const std::string command = readCommand(frame);
+    video.clearScreen();
+    if (command.empty()) {
+        video.locate(1, 1);
+        video.showCursor(true, 0, 7);
+        programs.runInteractiveShell();
+    } else {
+        programs.runCommand(command);
+    }
+    setPair(frame, pair::kNormal);
+    video.locate(25, 1);
+    video.showCursor(false);
+    if (!command.empty()) waitToReturn(frame);
+}
+
+}  // namespace
+
+void dosFunctionScreen(Frame& frame) {
+    for (;;) {
+        try {
+            runCommandOnce(frame);
+        } catch (const RestartCommandScreen&) {
+        }
+    }
 }
 
 namespace {

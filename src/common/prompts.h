@@ -14,6 +14,12 @@ namespace reelkeep::common {
 // Never returns to the interrupted entry.
 [[noreturn]] void breakScreen(Frame& frame);
 
+// Runs the commands the operator types through the host shell and comes
+// back for the next one; an empty command opens an interactive shell. Left
+// only by Esc in the command field, which resumes at the program's first
+// screen (ResetToFirstScreen).
+[[noreturn]] void dosFunctionScreen(Frame& frame);
+
 // Asks for the password of the level that the function slot of the block's
 // required levels needs (any level from 1 to it, or the master password, is
 // accepted; level 0 asks nothing). The box stands at row, column, headed by

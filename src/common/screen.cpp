@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "common/dates.h"
 
 namespace reelkeep::common {
 
@@ -29,12 +30,6 @@ constexpr char kBottomRight = '\xBC';
 constexpr std::string_view kKeyNames =
     " [F1]    [F2]    [F3]    [F4]    [F5]    [F6]    [F7]    [F8]    [F9]    [F10]";
 constexpr int kLabelWidth = 7;
-
-std::string dateText(platform::CivilDate date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-    return text;
-}
 
 }  // namespace
 
@@ -107,7 +102,7 @@ void titleFrame(Frame& frame, std::string_view title, int lineStyle) {
     const std::string& lineText = block.lineStyles.at(lineStyle);
     PutText(video, 0, lineText, 1, 1, block.attribute(attr::kBackground));
     PutText(video, 0, "  " + std::string(title) + "  ", 1, 7, block.attribute(attr::kNormal));
-    PutText(video, 0, "  " + dateText(frame.console.clock.today()) + "  ", 1, 61,
+    PutText(video, 0, "  " + todayText(frame.console.clock.today()) + "  ", 1, 61,
             block.attribute(attr::kNormal));
     PutText(video, 0, lineText, 22, 1, block.attribute(attr::kBackground));
     capsAndNumLock(frame.console.keyboard);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -82,6 +83,86 @@ TEST(BreakScreen, ClearsRingsAndAsksFromTheTop) {
     });
     h.press(kEnter);
     EXPECT_EQ(runJump(h, [&] { breakScreen(h.frame()); }), Jump::Reset);
+}
+
+// ---- Operating-system command screen ----------------------------------------
+
+class CommandScreen : public ::testing::Test {
+  protected:
+    void SetUp() override { prepare(h); }
+
+    Jump run() {
+        return runJump(h, [&] { dosFunctionScreen(h.frame()); });
+    }
+    bool showsCommandScreen() const { return h.shows("PERFORM DOS FUNCTION"); }
+
+    Harness h;
+};
+
+TEST_F(CommandScreen, ShowsWhereCommandsRunAndHowToComeBack) {
+    const std::string directory = std::filesystem::current_path().string();
+    h.then([&] {
+        EXPECT_EQ(h.text(1, 7, 24), "  PERFORM DOS FUNCTION  ");
+        EXPECT_EQ(h.text(3, 1, 29 + directory.size()), "Current drive and directory: " + directory);
+        // The field's cursor block stands on the prompt's last blank.
+        EXPECT_EQ(h.text(5, 1, 32), "Enter DOS function to perform:\xDB\x16");
+        EXPECT_EQ(h.attributeAt(5, 31), 143);
+        EXPECT_EQ(
+            h.row(9),
+            "Pressing [ENTER] without a command will cause you to exit to DOS.  To return    ");
+        EXPECT_EQ(h.text(10, 1, 48), "to the program, enter \"EXIT\" at the DOS prompt. ");
+        EXPECT_EQ(h.text(24, 1, 14), "[Esc] = Exit. ");
+        EXPECT_EQ(h.attributeAt(24, 1), 14);
+    });
+    h.press(kEsc);
+    EXPECT_EQ(run(), Jump::Reset);
+    EXPECT_TRUE(h.programs().commands.empty());
+    EXPECT_EQ(h.programs().shells, 0);
+}
+
+TEST_F(CommandScreen, RunsTheTypedCommandAndWaitsForEnterOrEsc) {
+    // Typed without Shift and run as typed: host commands are case-sensitive.
+    h.type("ls -l /tmp").press(kEnter).then([&] {
+        EXPECT_EQ(h.programs().commands, std::vector<std::string>{"ls -l /tmp"});
+        EXPECT_FALSE(showsCommandScreen());
+        EXPECT_EQ(h.row(25), "Press [ENTER] to return to Reelkeep...\xDB" + std::string(41, ' '));
+        EXPECT_EQ(h.attributeAt(25, 1), 14);
+        EXPECT_EQ(h.attributeAt(25, 39), 143);  // colour 31: blinking bright white
+        EXPECT_FALSE(h.video().cursorVisible());
+    });
+    // Other keys only ring the bell.
+    h.type("a").press(F(1)).press(kCtrlC).then([&] {
+        EXPECT_EQ(count(h.speaker().played, "bell"), 3);
+        EXPECT_FALSE(showsCommandScreen());
+    });
+    h.press(kEnter).then([&] { EXPECT_TRUE(showsCommandScreen()); });
+    // Esc after a command also comes back to the screen; Esc in the field
+    // leaves it.
+    h.type("pwd").press(kEnter).press(kEsc).then([&] { EXPECT_TRUE(showsCommandScreen()); });
+    h.press(kEsc);
+    EXPECT_EQ(run(), Jump::Reset);
+    EXPECT_EQ(h.programs().commands, (std::vector<std::string>{"ls -l /tmp", "pwd"}));
+}
+
+TEST_F(CommandScreen, NoCommandOpensTheShellAndComesStraightBack) {
+    h.press(kEnter).then([&] {
+        EXPECT_EQ(h.programs().shells, 1);
+        EXPECT_TRUE(showsCommandScreen());
+    });
+    h.press(kEsc);
+    EXPECT_EQ(run(), Jump::Reset);
+    EXPECT_TRUE(h.programs().commands.empty());
+}
+
+TEST_F(CommandScreen, CtrlDStartsAfreshAndCtrlCLeadsToTheBreakScreen) {
+    h.type("rm").press(kCtrlD).then([&] {
+        EXPECT_EQ(h.text(5, 31, 3), "\xDB\x16\x16");
+        EXPECT_TRUE(h.programs().commands.empty());
+    });
+    h.press(kCtrlC).then([&] { EXPECT_TRUE(h.shows("CTRL-C PRESSED")); });
+    h.type("X");
+    EXPECT_EQ(run(), Jump::Exit);
+    EXPECT_TRUE(h.programs().commands.empty());
 }
 
 // ---- Password check ---------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "data/customers.h"
 #include "data/indexes.h"
+#include "data/invoices.h"
+#include "data/items.h"
 #include "data/stock.h"
 
 namespace reelkeep::data {
@@ -32,6 +34,10 @@ TEST(RecordLayout, EveryFormatHasItsRecordLength) {
     EXPECT_EQ(CopyRecord::kLength, 158u);
     EXPECT_EQ(TitleRecord::kLength, 195u);
     EXPECT_EQ(KeyRecord::kLength, 80u);
+    EXPECT_EQ(InvoiceRecord::kLength, 1112u);
+    EXPECT_EQ(PlayerRecord::kLength, 312u);
+    EXPECT_EQ(MiscRecord::kLength, 316u);
+    EXPECT_EQ(MerchRecord::kLength, 277u);
     EXPECT_EQ(CustomerRecordA::kFieldCount, 24u);
     EXPECT_EQ(CustomerRecordB::kFieldCount, 36u);
 }

@@ -1,0 +1,42 @@
+#pragma once
+// Owning the terminal: raw full-screen mode while a program runs, and the
+// terminal as it was found on every way out.
+//
+// In raw mode every key reaches the program as a character: Ctrl-C, Ctrl-D,
+// Ctrl-Z, Ctrl-S and Ctrl-Q are keys, never signals or flow control. Esc is
+// told from the start of a key sequence after kEscapeWait.
+//
+// The terminal is restored when the session ends, when the program calls
+// exit(), before another program is started in its place, on a fatal signal
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT: restored, then the signal takes its course as before) and on
+// std::terminate. Only the character type of the locale is set (UTF-8,
+// falling back to C.UTF-8), so number formatting stays that of the C locale.
+
+namespace reelkeep::platform {
+
+// Giving the terminal up for something else to run on it, and taking it back.
+class TerminalHandover {
+  public:
+    virtual ~TerminalHandover() = default;
+    // The terminal as it was found: normal mode, cursor shown, main screen.
+    virtual void suspend() = 0;
+    // Raw mode again, with the screen painted anew over whatever ran.
+    virtual void resume() = 0;
+};
+
+class TerminalSession final : public TerminalHandover {
+  public:
+    // Throws std::runtime_error when standard input or output is not a
+    // terminal, or the terminal type is unknown; std::logic_error when a
+    // session is already open.
+    TerminalSession();
+    ~TerminalSession() override;
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    void suspend() override;
+    void resume() override;
+};
+
+}  // namespace reelkeep::platform

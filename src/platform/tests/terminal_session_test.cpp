@@ -1,0 +1,185 @@
+#include "platform/terminal_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace reelkeep::platform {
+namespace {
+
+// Runs a program part in a child process on a pseudo-terminal of 80 x 25,
+// as a user's terminal would be, and watches the terminal's modes from
+// outside: while the session is open, and after the child has gone.
+class PtyChild {
+  public:
+    // step runs in the child once the session is open and the parent has
+    // looked at the modes; it decides how the child ends.
+    explicit PtyChild(const std::function<void(TerminalSession&)>& step) {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+            throw std::runtime_error("openpty");
+        tcgetattr(slave_, &before_);
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
+            dup2(slave_, 0);
+            dup2(slave_, 1);
+            setenv("TERM", "xterm", 1);
+            // As in a freshly started program (curses screens of earlier
+            // tests in this process leave handlers of their own).
+            for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+            {
+                TerminalSession session;
+                char byte = 'R';
+                (void)!write(ready[1], &byte, 1);
+                (void)!read(go[0], &byte, 1);
+                step(session);
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        char byte = 0;
+        drainUntilReadable(ready[0]);
+        (void)!read(ready[0], &byte, 1);
+        tcgetattr(slave_, &during_);
+        (void)!write(go[1], &byte, 1);
+        drainUntilReadable(-1);
+        if (!reaped_) waitpid(pid_, &status_, 0);
+        tcgetattr(slave_, &after_);
+        close(ready[0]);
+        close(go[1]);
+    }
+    ~PtyChild() {
+        close(master_);
+        close(slave_);
+    }
+
+    const termios& before() const { return before_; }
+    const termios& during() const { return during_; }
+    const termios& after() const { return after_; }
+    int status() const { return status_; }
+    const std::string& output() const { return output_; }
+
+  private:
+    // Reads what the child writes (it would block on a full terminal) until
+    // fd has something, or until the child has closed the terminal.
+    void drainUntilReadable(int fd) {
+        for (int round = 0; round < 1000; ++round) {
+            pollfd fds[2] = {{master_, POLLIN, 0}, {fd, POLLIN, 0}};
+            if (poll(fds, fd < 0 ? 1 : 2, 10) < 0) return;
+            if (fd >= 0 && (fds[1].revents & POLLIN)) return;
+            if (fds[0].revents & POLLIN) {
+                char buffer[4096];
+                const ssize_t n = read(master_, buffer, sizeof buffer);
+                if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+            }
+            if (fd < 0) {
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    status_ = status;
+                    reaped_ = true;
+                    return;
+                }
+            }
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool reaped_ = false;
+    termios before_{}, during_{}, after_{};
+    std::string output_;
+};
+
+bool rawMode(const termios& modes) {
+    return (modes.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == 0 && (modes.c_iflag & IXON) == 0;
+}
+
+void expectRestored(const PtyChild& child) {
+    EXPECT_TRUE(rawMode(child.during())) << "keys such as Ctrl-C must arrive as characters";
+    EXPECT_EQ(child.after().c_lflag, child.before().c_lflag);
+    EXPECT_EQ(child.after().c_iflag, child.before().c_iflag);
+    EXPECT_EQ(child.after().c_oflag, child.before().c_oflag);
+    // xterm leaves the alternate screen.
+    EXPECT_NE(child.output().find("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(TerminalSession, RestoresTheTerminalOnEveryWayOut) {
+    struct Case {
+        const char* way;
+        std::function<void(TerminalSession&)> step;
+        int signal;  // the signal that ended the child, 0 for an exit
+    };
+    for (const Case& c : std::vector<Case>{
+             {"normal end", [](TerminalSession&) {}, 0},
+             {"exit()", [](TerminalSession&) { std::exit(3); }, 0},
+             {"SIGTERM", [](TerminalSession&) { raise(SIGTERM); }, SIGTERM},
+             {"SIGHUP", [](TerminalSession&) { raise(SIGHUP); }, SIGHUP},
+             {"uncaught exception",
+              [](TerminalSession&) {
+                  std::set_terminate([] { std::_Exit(4); });
+                  throw std::runtime_error("nobody catches this");
+              },
+              0},
+         }) {
+        SCOPED_TRACE(c.way);
+        PtyChild child(c.step);
+        expectRestored(child);
+        if (c.signal != 0) {
+            ASSERT_TRUE(WIFSIGNALED(child.status()));
+            EXPECT_EQ(WTERMSIG(child.status()), c.signal);
+        } else {
+            EXPECT_TRUE(WIFEXITED(child.status()));
+        }
+    }
+}
+
+TEST(TerminalSession, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
+    int seen[2];
+    ASSERT_EQ(pipe(seen), 0);
+    PtyChild child([&](TerminalSession& session) {
+        termios modes{};
+        session.suspend();
+        tcgetattr(0, &modes);
+        const char suspended = (modes.c_lflag & ICANON) ? 'C' : 'R';
+        session.resume();
+        tcgetattr(0, &modes);
+        const char resumed = (modes.c_lflag & ICANON) ? 'C' : 'R';
+        (void)!write(seen[1], &suspended, 1);
+        (void)!write(seen[1], &resumed, 1);
+    });
+    char modes[2] = {};
+    ASSERT_EQ(read(seen[0], modes, 2), 2);
+    EXPECT_EQ(modes[0], 'C') << "a command runs on a terminal in its normal mode";
+    EXPECT_EQ(modes[1], 'R');
+    expectRestored(child);
+    close(seen[0]);
+    close(seen[1]);
+}
+
+TEST(TerminalSession, RefusesToStartWithoutATerminal) {
+    if (isatty(0) && isatty(1)) GTEST_SKIP() << "the tests run on a terminal";
+    EXPECT_THROW(TerminalSession{}, std::runtime_error);
+}
+
+}  // namespace
+}  // namespace reelkeep::platform

@@ -31,6 +31,8 @@ long inUse(DataFiles& files, long record) {
 }
 
 void setInUse(DataFiles& files, long record, long count) {
+    // Other workstations update their own fields of the same record.
+    RecordLock lock(files, slot::kKeys, record);
     KeyRecord keys;
     readKeys(files, record, keys);
     keys.setNumber(keys::kInUseField, static_cast<double>(count));

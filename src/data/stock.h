@@ -183,7 +183,7 @@ long highestMovieNumber(DataFiles& files);
 // The number of title records in use.
 long titleCount(DataFiles& files);
 // Records how many copy or title records are in use, changing nothing else
-// of the keys record.
+// of the keys record (locked against other workstations in network mode).
 void setCopiesInUse(DataFiles& files, long count);
 void setTitlesInUse(DataFiles& files, long count);
 

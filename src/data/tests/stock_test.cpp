@@ -216,24 +216,29 @@ TEST_F(StockFiles, WritingBackChangesOnlyTheFieldsChanged) {
     expectChangedOnly(titles, dir.read("TITLES.FIL"), 149, "12" + std::string(44, ' '));
 }
 
-TEST_F(StockFiles, KeysGiveTheStockInUseAndKeepTheirOtherFields) {
-    std::string keys = patternedBytes(80 * 10, 3);
-    keys.replace(10, 10, "37        ");       // record 1 field 2: copies in use
-    keys.replace(80 + 10, 10, "   12     ");  // record 2 field 2: titles in use
-    dir.write("KEYS.FIL", keys);
-    openKeys(files);
+TEST(StockKeys, KeysGiveTheStockInUseAndKeepTheirOtherFields) {
+    for (bool network : {false, true}) {
+        ScratchDir dir;
+        platform::ErrorContext errors;
+        DataFiles files{dir.prefix(), network, errors};
+        std::string keys = patternedBytes(80 * 10, 3);
+        keys.replace(10, 10, "37        ");       // record 1 field 2: copies in use
+        keys.replace(80 + 10, 10, "   12     ");  // record 2 field 2: titles in use
+        dir.write("KEYS.FIL", keys);
+        openKeys(files);
 
-    EXPECT_EQ(highestMovieNumber(files), 1037);
-    EXPECT_EQ(titleCount(files), 12);
+        EXPECT_EQ(highestMovieNumber(files), 1037);
+        EXPECT_EQ(titleCount(files), 12);
 
-    setCopiesInUse(files, 38);
-    std::string expected = keys;
-    expected.replace(10, 10, "38        ");
-    EXPECT_EQ(dir.read("KEYS.FIL"), expected);
-    setTitlesInUse(files, 13);
-    expected.replace(80 + 10, 10, "13        ");
-    EXPECT_EQ(dir.read("KEYS.FIL"), expected);
-    EXPECT_EQ(highestMovieNumber(files), 1038);
+        setCopiesInUse(files, 38);
+        std::string expected = keys;
+        expected.replace(10, 10, "38        ");
+        EXPECT_EQ(dir.read("KEYS.FIL"), expected) << "network " << network;
+        setTitlesInUse(files, 13);
+        expected.replace(80 + 10, 10, "13        ");
+        EXPECT_EQ(dir.read("KEYS.FIL"), expected) << "network " << network;
+        EXPECT_EQ(highestMovieNumber(files), 1038);
+    }
 }
 
 TEST_F(StockFiles, EmptyKeysAndRecordsPastTheEndReadAsNothing) {

@@ -145,6 +145,24 @@ TEST(FieldEditorKinds, TakeRefuseAndReportLimits) {
     }
 }
 
+TEST(FieldEditorKinds, DateBlankIsASeparatorOnlyInTheStatisticsProgram) {
+    struct Case {
+        Program program;
+        std::string result;
+    };
+    for (const auto& c :
+         {Case{Program::Customer, "12 25 1988"}, Case{Program::Statistics, "12-25-1988"}}) {
+        SCOPED_TRACE(c.result);
+        Editing e(c.program);
+        ask(e.request(), FieldKind::Date, 10, 0, 0);
+        e.h.type("12 25 1988\r");
+        const auto result = e.run();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->text, c.result);
+        EXPECT_EQ(e.bells(), 0);
+    }
+}
+
 // ---- How the field looks ----------------------------------------------------
 
 TEST(FieldEditorDisplay, ShowsCursorInitialTextFillersAndTrailingBlanks) {

@@ -1,14 +1,23 @@
 #include "customer/program.h"
 
 #include "common/jumps.h"
+#include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/functions.h"
 #include "customer/menu.h"
+#include "data/number_text.h"
 
 namespace reelkeep::customer {
 
 CustomerProgram::CustomerProgram(common::Frame& frame)
-    : frame(frame), files(frame.block.dataDirectory, frame.block.networkMode(), frame.errors) {}
+    : frame(frame),
+      fieldEditor(frame),
+      files(frame.block.dataDirectory, frame.block.networkMode(), frame.errors) {
+    // The customer and store the rentals program handed over.
+    state.customerNumber = frame.block.customerNumber;
+    state.storeText = frame.block.storeText;
+    state.storeNumber = static_cast<int>(data::readWhole(state.storeText));
+}
 
 bool CustomerProgram::calledByLend() const {
     return frame.block.settings[common::setting::kCallerId] == "LEND";
@@ -16,6 +25,34 @@ bool CustomerProgram::calledByLend() const {
 
 bool CustomerProgram::steppingOffered() const {
     return !state.adding && !calledByLend();
+}
+
+void CustomerProgram::write(int row, int column, std::string_view text, int pair) {
+    auto& screen = video();
+    common::setPair(frame, pair);
+    screen.locate(row, column);
+    screen.print(text);
+    common::setPair(frame, common::pair::kValue);
+}
+
+void CustomerProgram::put(int row, int column, std::string_view text, int entry) {
+    common::PutText(video(), 0, text, row, column, attribute(entry));
+}
+
+void CustomerProgram::beep() {
+    frame.console.speaker.beep();
+}
+
+void CustomerProgram::bell() {
+    fieldEditor.bell();
+}
+
+void CustomerProgram::switchTo(const std::string& directory, const std::string& file,
+                               const std::string& message) {
+    block().customerNumber = static_cast<float>(state.customerNumber);
+    block().storeText = state.storeText;
+    files.closeAll();
+    throw common::ProgramSwitch{directory, file, message};
 }
 
 Place runPlace(CustomerProgram& program, Place place) {

@@ -35,11 +35,15 @@
 // for the new customer. The invoice review is called by page 2 and returns to
 // it; the option editors are called by the menu and return to the menu entry.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "common/fieldeditor.h"
 #include "common/frame.h"
 #include "common/handoff.h"
 #include "common/screen.h"
+#include "common/waits.h"
 #include "customer/flow.h"
 #include "customer/records.h"
 #include "customer/state.h"
@@ -54,6 +58,9 @@ struct CustomerProgram {
     MaintenanceState state;
     CustomerWorkCopy work;
     EditorState editor;
+    // The one field editor: its entry request and key contexts stay in force
+    // from one entry to the next, as every screen expects.
+    common::FieldEditor fieldEditor;
     // The data directory's files in their handle slots: KEYS.FIL, and the
     // customer files and indexes of the current store.
     data::DataFiles files;
@@ -72,8 +79,25 @@ struct CustomerProgram {
     // F5/F6 step through customers only while editing outside a call from
     // the rentals program.
     bool steppingOffered() const;
-    // The hand-off's message delay as a wait (a count of idle polls there).
-    void pauseForMessage(int times = 1);
+    // Leaves a short message for the hand-off's message delay; keys typed
+    // meanwhile stay typed ahead.
+    void pauseForMessage(int times = 1) { common::pauseForMessage(frame, times); }
+
+    // Ordinary output at a place in the colours of a pair (common::pair);
+    // the value colours are set again afterwards.
+    void write(int row, int column, std::string_view text, int pair);
+    // The attribute byte of a colour scheme entry (21-30).
+    std::uint8_t attribute(int entry) const { return frame.block.attribute(entry); }
+    // Direct output on page 0 in the attribute of a colour scheme entry.
+    void put(int row, int column, std::string_view text, int entry);
+    // The speaker's short beep, and the bell (the hand-off's bell text).
+    void beep();
+    void bell();
+
+    // Ends the run by starting a sibling program: the hand-off block takes
+    // the customer number and store text, every file is closed.
+    [[noreturn]] void switchTo(const std::string& directory, const std::string& file,
+                               const std::string& message);
 };
 
 // Runs the program's screens from the menu entry on. Returns only by an

@@ -26,7 +26,6 @@ inline constexpr std::string_view kEmptyCardHolder = "XXXXXXXXXX";  // A2
 inline constexpr std::string_view kEmptyCity = "XX";                // A14
 
 struct CustomerProgram;
-struct CustomerWorkCopy;
 
 // Reads record A of customer `number`; it also becomes program.lastRecordA.
 const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number);
@@ -37,21 +36,25 @@ void loadCustomer(CustomerProgram& program, int number);
 // Only the B half of loadCustomer (customer stepping copies record A itself).
 void loadRecordB(CustomerProgram& program, int number);
 
-// Write the work copy's A or B texts as the record of the current customer.
-// Record B's text 17 is rebuilt from the two counts first.
+// Write the work copy's A or B texts as the record of the current customer,
+// re-opening the file before and after. Record B's text 17 is rebuilt from
+// the two counts first.
 void writeRecordA(CustomerProgram& program);
 void writeRecordB(CustomerProgram& program);
 
-// A new customer's first write: the store counters take its number (the
-// empty cells and the highest number), and MaintenanceState::highestNumber
-// follows them.
-void countNewCustomer(CustomerProgram& program);
-
-// The name and phone index entries after page 1 saved the customer: the old
-// texts are EditorState::oldLastName / oldHomePhone (as they were when page 1
-// was entered), the new ones A texts 1 and 17 of the work copy. Deletes the
-// entries under changed old texts, then files the changed new ones. Does not
-// return when an index is damaged (the re-index program is started).
-void updateIndexesAfterSave(CustomerProgram& program);
+// Page 1's save, once its last-name rule has passed: the name and phone
+// index entries when the last name or home phone changed since page 1 was
+// entered (EditorState::oldLastName / oldHomePhone against A texts 1 and
+// 17), a new customer's first write (record B and the store counters, which
+// MaintenanceState::highestNumber follows), then record A. Sets
+// newCustomerStored on the first write.
+//
+// The first write checks, under the store's counter lock, that the cell is
+// still empty: a customer another workstation filed there since the number
+// was offered is never overwritten; the new customer takes the first empty
+// cell instead (MaintenanceState::customerNumber changes) or, with none
+// left, the file-full screen ends the add. Does not return when an index is
+// damaged (the re-index program is started).
+void saveCustomerFromPage1(CustomerProgram& program);
 
 }  // namespace reelkeep::customer

@@ -1,0 +1,241 @@
+#include "customer/add_remove.h"
+
+#include <optional>
+#include <string>
+
+#include "common/screen.h"
+#include "customer/entry.h"
+#include "customer/index_upkeep.h"
+#include "customer/program.h"
+#include "data/customers.h"
+#include "data/number_text.h"
+#include "data/store_counters.h"
+
+namespace reelkeep::customer {
+
+namespace {
+
+using common::pair::kCursor;
+using common::pair::kNormal;
+
+constexpr int kNumberRow = 5;
+constexpr int kNumberColumn = 66;
+constexpr char kFullBlock = '\xDB';
+
+std::string text(double value) {
+    return data::numberText(value);
+}
+
+std::string leftIn(std::string value, std::size_t width) {
+    value.resize(width, ' ');
+    return value;
+}
+
+data::CustomerFiles storeFiles(CustomerProgram& program) {
+    return data::CustomerFiles(program.files, program.state.storeText);
+}
+
+bool lastNameFree(const RecordTexts<kRecordAFields>& record) {
+    return record[1] == kEmptyLastName;
+}
+
+// Moves the scan start under the counter lock, so that the other counters
+// another workstation changed since they were read here are kept.
+void moveScanStart(CustomerProgram& program, double scanStart) {
+    const int store = program.state.storeNumber;
+    {
+        data::RecordLock lock(program.files, data::slot::kKeys, data::storeCountersRecord(store));
+        auto counters = data::readStoreCounters(program.files, store);
+        counters.scanStart = scanStart;
+        data::writeStoreCounters(program.files, store, counters);
+    }
+    program.files.reopen(data::slot::kKeys);
+}
+
+// Waits for a key among the accepted ones; every other key beeps.
+template <typename Accept>
+platform::Key waitForKey(CustomerProgram& program, Accept accept) {
+    for (;;) {
+        const platform::Key key = program.keyboard().wait();
+        if (accept(key)) return key;
+        program.beep();
+    }
+}
+
+bool isKey(platform::Key key, char c) {
+    return !key.extended() && key.code == c;
+}
+
+}  // namespace
+
+long freeCellSearch(CustomerProgram& program) {
+    program.put(kNumberRow, 1, "PLEASE WAIT...", common::attr::kCursor);
+    const double terminal = program.state.terminalNumber;
+    storeFiles(program).openA();
+    const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
+    const double scanStart = counters.firstCellToScan();
+
+    double freeSeen = 1;
+    double scanned = 0;
+    long firstFree = 0;
+    long suggestion = 0;
+    for (long k = static_cast<long>(scanStart); k <= data::kHighestCustomerNumber; ++k) {
+        ++scanned;
+        const bool free = lastNameFree(readCustomerA(program, static_cast<int>(k)));
+        if (scanned > 2 * terminal + 20 && firstFree != 0) {
+            suggestion = firstFree;
+            break;
+        }
+        if (!free) continue;
+        if (4 * terminal - 3 <= freeSeen) {
+            suggestion = k;
+            break;
+        }
+        if (firstFree == 0) firstFree = k;
+        ++freeSeen;
+    }
+
+    if (terminal == 1 && suggestion != scanStart) {
+        moveScanStart(program, static_cast<double>(suggestion));
+    } else if (terminal != 1 && firstFree != 0 && firstFree != scanStart) {
+        moveScanStart(program, static_cast<double>(firstFree));
+    }
+    return suggestion;
+}
+
+void numberPrompt(CustomerProgram& program, long suggestion) {
+    auto& state = program.state;
+    for (;;) {
+        const auto counters = data::readStoreCounters(program.files, state.storeNumber);
+        if (suggestion == 0 || static_cast<double>(suggestion) + 10 > counters.capacity)
+            fileFullScreen(program, counters.capacity);
+        program.write(kNumberRow, 1,
+                      "Enter the NUMBER you wish to assign to the new customer (1-" +
+                          text(counters.capacity) + "):              ",
+                      kNormal);
+        const auto answer = askField(program, {FieldKind::WholeNumber, kNumberRow, kNumberColumn, 5,
+                                               1, counters.capacity, text(suggestion)});
+        if (!answer) goTo(Place::AddStorePrompt);
+        const std::string shown = answer->empty() ? text(suggestion) : *answer;
+        program.write(kNumberRow, kNumberColumn, " " + leftIn(shown, 5), common::pair::kValue);
+        if (answer->empty()) {
+            state.customerNumber = static_cast<double>(suggestion);
+            return;
+        }
+        const double typed = data::readNumber(*answer);
+        if (readCustomerA(program, static_cast<int>(typed))[2] == kEmptyCardHolder) {
+            state.customerNumber = typed;
+            return;
+        }
+        program.beep();
+        program.write(kNumberRow, kNumberColumn, " CELL IN USE!", kCursor);
+        program.pauseForMessage();
+    }
+}
+
+long takeFirstEmptyCell(CustomerProgram& program) {
+    const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
+    for (long k = static_cast<long>(counters.firstCellToScan()); k <= counters.capacity; ++k) {
+        if (lastNameFree(readCustomerA(program, static_cast<int>(k)))) return k;
+    }
+    fileFullScreen(program, counters.capacity);
+}
+
+void fileFullScreen(CustomerProgram& program, double capacity) {
+    program.beep();
+    common::titleFrame(program.frame, "FILE FULL", common::line::kDouble);
+    const char* lines[] = {
+        "",
+        "If you desire to add customers, you must first either enlarge your customer",
+        "file (see Appendix 12), or you must remove some existing customers.",
+        "",
+        "",
+    };
+    program.write(3, 1, "Your customer file is full (" + text(capacity) + " customers).", kNormal);
+    int row = 4;
+    for (const char* line : lines) program.write(row++, 1, line, kNormal);
+    program.write(row, 1, "Press [ENTER] to reset...", kNormal);
+    program.write(row, 26, std::string(1, kFullBlock), kCursor);
+    program.state.customerNumber = 0;
+    waitForKey(program, [](platform::Key key) { return isKey(key, 13) || isKey(key, 27); });
+    goTo(Place::MenuEntry);
+}
+
+void newCustomerDefaults(CustomerProgram& program) {
+    auto& work = program.work;
+    program.state.adding = true;
+    work.moviesOut = 0;
+    work.playersOut = 0;
+    work.a.fill("");
+    work.b.fill("");
+    const std::string& defaultState = program.block().companySettings[4];
+    work.a[14] = "0";
+    work.a[15] = defaultState;
+    work.a[21] = defaultState;
+    work.a[22] = "0";
+    work.b[1] = "Y";
+    for (int field : {4, 5, 7, 8}) work.b[field] = program.frame.todayText;
+    work.b[6] = "0";
+    for (int field = 9; field <= 26; ++field) work.b[field] = "0";
+    work.b[28] = std::string(15, 'X');
+    work.b[36] = "0";
+}
+
+void customerSummary(CustomerProgram& program) {
+    const auto& a = program.work.a;
+    const double city = data::readNumber(a[14]);
+    const auto& cities = program.block().options[6];
+    const std::string cityName = city >= 0 && city < static_cast<double>(cities.size())
+                                     ? cities[static_cast<std::size_t>(city)]
+                                     : std::string();
+    program.write(6, 1, std::string(75, ' '), kNormal);
+    program.write(8, 1, "CUSTOMER NUMBER:  " + text(program.state.customerNumber) + " ", kNormal);
+    const std::pair<int, std::string> rows[] = {
+        {10, "      LAST NAME: " + a[1]},  {11, "    CARD HOLDER: " + a[2]},
+        {12, "         STREET: " + a[13]}, {13, "           CITY: " + cityName},
+        {14, "          STATE: " + a[15]}, {15, "     HOME PHONE: " + a[17]},
+    };
+    for (const auto& [row, line] : rows) program.write(row, 1, line, kNormal);
+}
+
+void confirmRemoval(CustomerProgram& program) {
+    program.write(17, 1, std::string(75, ' '), kNormal);
+    const std::string question = "Do you wish to remove the above customer from your files (Y/N)? ";
+    program.write(18, 1, question, kNormal);
+    program.write(18, static_cast<int>(question.size()) + 1, std::string(1, kFullBlock), kCursor);
+    const platform::Key key = waitForKey(program, [](platform::Key k) {
+        return isKey(k, 'N') || isKey(k, '2') || isKey(k, 27) || isKey(k, 'Y') || isKey(k, '1');
+    });
+    if (isKey(key, 'Y') || isKey(key, '1'))
+        removeCustomer(program, static_cast<long>(program.state.customerNumber));
+}
+
+void removeCustomer(CustomerProgram& program, long number) {
+    auto& state = program.state;
+    auto customers = storeFiles(program);
+    {
+        // Under the store's counter lock no other workstation can give the
+        // cell to a new customer while it is half removed. KEYS.FIL is
+        // re-opened only once the lock is released.
+        data::RecordLock claim(program.files, data::slot::kKeys,
+                               data::storeCountersRecord(state.storeNumber));
+        customers.openA();
+        const std::string lastName = readCustomerA(program, static_cast<int>(number))[1];
+        deleteIndexEntry(program, number, data::IndexKind::kName, lastName);
+        const std::string phone = readCustomerA(program, static_cast<int>(number))[17];
+        deleteIndexEntry(program, number, data::IndexKind::kPhone, phone);
+
+        data::CustomerRecordA a;
+        data::CustomerRecordB b;
+        data::makeEmptyCell(a, b);
+        customers.writeA(number, a);
+        customers.openA();
+        data::recordRemoval(program.files, state.storeNumber, number);
+        customers.openB();
+        customers.writeB(number, b);
+        customers.openB();
+    }
+    program.files.reopen(data::slot::kKeys);
+}
+
+}  // namespace reelkeep::customer

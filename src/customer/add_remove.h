@@ -1,0 +1,41 @@
+#pragma once
+// Giving a new customer a cell, and removing a customer.
+
+namespace reelkeep::customer {
+
+struct CustomerProgram;
+
+// The free cell search of the add function: the cell to suggest to the new
+// customer of the current store, 0 when none was found. Workstations are
+// offered different cells by their terminal number (terminal t takes the
+// (4t - 3)-th free cell it meets, falling back to the first one after
+// 2t + 20 reads). Moves the store's scan start on.
+long freeCellSearch(CustomerProgram& program);
+
+// Asks for the number of the new customer, offering the suggestion; sets
+// MaintenanceState::customerNumber. A full file shows the file-full screen
+// and goes to the menu entry; Esc restarts the add at its store prompt.
+void numberPrompt(CustomerProgram& program, long suggestion);
+
+// The first empty cell from the scan start up to the capacity, for a new
+// customer whose offered cell another workstation took meanwhile; the
+// caller holds the store's counter lock. None left: the file-full screen.
+long takeFirstEmptyCell(CustomerProgram& program);
+
+// "FILE FULL", then the menu entry.
+[[noreturn]] void fileFullScreen(CustomerProgram& program, double capacity);
+
+// Fills the work copy with the values of a new customer and sets adding.
+void newCustomerDefaults(CustomerProgram& program);
+
+// The remove function's summary of the selected customer (rows 6-15).
+void customerSummary(CustomerProgram& program);
+
+// Asks whether to remove the selected customer and removes it on yes.
+void confirmRemoval(CustomerProgram& program);
+
+// Removes customer `number` of the current store: its index entries, both
+// records and the store counters.
+void removeCustomer(CustomerProgram& program, long number);
+
+}  // namespace reelkeep::customer

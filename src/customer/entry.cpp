@@ -1,0 +1,26 @@
+#include "customer/entry.h"
+
+#include "customer/program.h"
+
+namespace reelkeep::customer {
+
+std::optional<std::string> askField(CustomerProgram& program, const FieldRequest& field) {
+    common::EntryRequest& request = program.fieldEditor.request();
+    request.kind = field.kind;
+    request.row = field.row;
+    request.column = field.column;
+    request.length = field.length;
+    request.smallest = field.smallest;
+    request.largest = field.largest;
+    request.initialText = field.initial;
+    request.escContext = 1;
+    request.clearKeyContexts();
+    request.quoteAsApostrophe = false;
+    request.trailingBlanks = 0;
+    request.movingBackward = nullptr;
+    common::EntryResult result = program.fieldEditor.edit();
+    if (result.esc()) return std::nullopt;
+    return std::move(result.text);
+}
+
+}  // namespace reelkeep::customer

@@ -1,0 +1,31 @@
+#pragma once
+// The entries of the customer program's own prompts (menu, store and number
+// prompts, lookup): one field through the program's field editor, left with
+// Enter or Esc. Function keys have no function at these prompts and are
+// refused by the editor.
+
+#include <optional>
+#include <string>
+
+#include "common/fieldeditor.h"
+
+namespace reelkeep::customer {
+
+struct CustomerProgram;
+
+using common::FieldKind;
+
+struct FieldRequest {
+    FieldKind kind = FieldKind::Text;
+    int row = 1;
+    int column = 1;
+    int length = 1;
+    double smallest = 0;
+    double largest = 0;
+    std::string initial;
+};
+
+// The typed text (empty when nothing was typed) on Enter, nothing on Esc.
+std::optional<std::string> askField(CustomerProgram& program, const FieldRequest& request);
+
+}  // namespace reelkeep::customer

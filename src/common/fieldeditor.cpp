@@ -413,6 +413,7 @@ class Entry {
 
 FieldEditor::FieldEditor(Frame& frame) : frame_(frame) {
     interrupts_.breakScreen = [&frame] { breakScreen(frame); };
+    interrupts_.commandScreen = [&frame] { dosFunctionScreen(frame); };
 }
 
 EntryResult FieldEditor::edit() {

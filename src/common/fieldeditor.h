@@ -127,8 +127,8 @@ struct TypedAhead {
 
 class FieldEditor {
   public:
-    // Ctrl-C leads to the break screen of common/prompts.h unless the
-    // interrupts are replaced.
+    // Ctrl-C leads to the break screen and Ctrl-D to the operating-system
+    // command screen of common/prompts.h unless the interrupts are replaced.
     explicit FieldEditor(Frame& frame);
 
     EntryRequest& request() { return request_; }

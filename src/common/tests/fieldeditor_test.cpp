@@ -513,20 +513,37 @@ TEST(FieldEditorInterrupts, CtrlCAndCtrlDLeadToTheirScreens) {
     EXPECT_EQ(reached, (std::vector<std::string>{"break", "command"}));
 }
 
-TEST(FieldEditorInterrupts, CtrlCShowsTheBreakScreenByDefault) {
-    Editing e;
-    ask(e.request(), FieldKind::Text, 5, 0, 0);
-    e.h.press(kCtrlC).then([&] { EXPECT_TRUE(e.h.shows("CTRL-C PRESSED")); });
-    e.h.type("X");
-    bool exited = false;
-    e.h.run([&] {
-        try {
-            e.editor.edit();
-        } catch (const ExitToSystem&) {
-            exited = true;
-        }
-    });
-    EXPECT_TRUE(exited);
+TEST(FieldEditorInterrupts, ByDefaultLeadToTheCommonScreens) {
+    enum class Jump { None, Reset, Exit };
+    struct Case {
+        const char* what;
+        Key key;
+        std::string shown;
+        Key answer;
+        Jump jump;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", kCtrlC, "CTRL-C PRESSED", character('X'), Jump::Exit},
+        {"Ctrl-D", kCtrlD, "PERFORM DOS FUNCTION", kEsc, Jump::Reset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editing e;
+        ask(e.request(), FieldKind::Text, 5, 0, 0);
+        e.h.press(c.key).then([&] { EXPECT_TRUE(e.h.shows(c.shown)); });
+        e.h.press(c.answer);
+        Jump jump = Jump::None;
+        e.h.run([&] {
+            try {
+                e.editor.edit();
+            } catch (const ExitToSystem&) {
+                jump = Jump::Exit;
+            } catch (const ResetToFirstScreen&) {
+                jump = Jump::Reset;
+            }
+        });
+        EXPECT_EQ(jump, c.jump);
+    }
 }
 
 // ---- Macros -----------------------------------------------------------------

@@ -1,0 +1,70 @@
+#pragma once
+// The printer on Linux: the printout's bytes go where the printer setting
+// says, unchanged (form feeds and control texts included):
+//   file:PATH      appended to the file, which is created when missing
+//   pipe:COMMAND   fed to COMMAND run by /bin/sh, one run per printout (for
+//                  example "pipe:lp -d frontdesk"); its output is discarded so
+//                  it cannot disturb the screen, its error output is kept for
+//                  the error's detail text
+//   device:PATH    written to an existing device such as /dev/usb/lp0
+// The destination is opened at the first byte of a printout and closed by
+// finish(), so a printer that is off only matters when something is printed.
+//
+// Failures are the printer's run-time errors, device "LPT1:":
+//   68 device unavailable  the destination cannot be opened (missing device,
+//                          no permission, no such directory), or the print
+//                          command cannot be run or found (shell status 126
+//                          or 127)
+//   24 device timeout      the device is busy or does not answer
+//   25 device fault        a write fails, closing the destination fails, or
+//                          the print command stops reading or ends with
+//                          another non-zero status or a signal
+// After a failure the next printout starts afresh.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/printer.h"
+
+namespace reelkeep::platform {
+
+inline constexpr const char* kPrinterDevice = "LPT1:";
+
+struct PrinterDestination {
+    enum class Kind { File, Pipe, Device };
+    Kind kind = Kind::File;
+    std::string target;  // the path or the command
+};
+
+// nullopt when the setting is none of the three forms or names nothing.
+std::optional<PrinterDestination> parsePrinterDestination(std::string_view setting);
+
+class PrinterSink final : public Printer {
+  public:
+    // Throws std::invalid_argument for a setting parsePrinterDestination refuses.
+    explicit PrinterSink(std::string_view setting);
+    ~PrinterSink() override;
+    PrinterSink(const PrinterSink&) = delete;
+    PrinterSink& operator=(const PrinterSink&) = delete;
+
+    void write(std::string_view bytes) override;
+    void finish() override;
+
+  private:
+    void open();
+    void startCommand();
+    // Ends the printout's destination; the run-time error code of what went
+    // wrong, or 0.
+    int close(std::string& detail);
+    [[noreturn]] void fail(int code, const std::string& detail);
+
+    PrinterDestination destination_;
+    int fd_ = -1;
+    pid_t command_ = -1;
+    int commandErrors_ = -1;
+};
+
+}  // namespace reelkeep::platform

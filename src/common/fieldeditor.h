@@ -20,11 +20,14 @@
 //     the customer program also discards what was typed ahead;
 //   - between keys the editor polls the keyboard every kIdlePoll (10 ms);
 //     after the block's idle poll limit of empty polls in a row it waits for
-//     a key instead (limit 0: it keeps polling).
+//     a key instead (limit 0: it keeps polling); whatever key ends that
+//     wait is taken, a function key too.
 //
 // Macros. Alt-1 ... Alt-0 type the block's macro texts 1-10 in front of
 // whatever was typed ahead. In a macro text, codes 201-210 stand for F1-F10
-// and 211-220 for Alt-1 ... Alt-0 (another macro, played in its place).
+// and 211-220 for Alt-1 ... Alt-0 (another macro, played in its place). A
+// macro is never played inside itself, directly or through another one: it
+// would type for ever; the bell marks the reference left out.
 
 #include <array>
 #include <functional>

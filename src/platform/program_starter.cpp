@@ -1,0 +1,228 @@
+#include "platform/program_starter.h"
+
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/run_error.h"
+
+extern char** environ;
+
+namespace reelkeep::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHandOffFileName = "handoff";
+
+bool isExecutableFile(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// HUB.EXE -> hub
+std::string linuxName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (std::string_view suffix : {".exe", ".com"}) {
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            name.resize(name.size() - suffix.size());
+    }
+    return name;
+}
+
+bool privateToUs(const struct stat& info) {
+    return info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+fs::path temporaryBase() {
+    const char* base = std::getenv("TMPDIR");
+    if (base != nullptr && base[0] == '/') return base;
+    return "/tmp";
+}
+
+[[noreturn]] void failWithErrno(int error, const std::string& what) {
+    throw RunError(runErrorCodeForErrno(error), 0, {}, what + ": " + std::strerror(error));
+}
+
+// Runs argv with the terminal handed over, as the command processor would:
+// the program keyboard interrupts go to the command, not to us.
+void runOnTerminal(TerminalHandover& terminal, const std::vector<const char*>& argv) {
+    struct sigaction ignore {
+    }, oldInterrupt{}, oldQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    terminal.suspend();
+    ::sigaction(SIGINT, &ignore, &oldInterrupt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    pid_t child = -1;
+    const int error = posix_spawn(&child, argv[0], nullptr, &attributes,
+                                  const_cast<char* const*>(argv.data()), environ);
+    if (error != 0) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(error));
+    } else {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::sigaction(SIGINT, &oldInterrupt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    posix_spawnattr_destroy(&attributes);
+    terminal.resume();
+}
+
+void removeHandOff(const fs::path& file) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    fs::remove(file.parent_path(), ignored);
+}
+
+}  // namespace
+
+std::optional<fs::path> findProgram(const std::string& path, const fs::path& ownDirectory) {
+    const std::size_t split = path.find_last_of("/\\");
+    std::string directory = split == std::string::npos ? std::string() : path.substr(0, split + 1);
+    std::replace(directory.begin(), directory.end(), '\\', '/');
+    const std::string name = split == std::string::npos ? path : path.substr(split + 1);
+    if (name.empty()) return std::nullopt;
+
+    std::vector<fs::path> candidates = {directory + name, directory + linuxName(name)};
+    if (directory.empty()) {
+        candidates.push_back(ownDirectory / name);
+        candidates.push_back(ownDirectory / linuxName(name));
+    }
+    for (const fs::path& candidate : candidates) {
+        if (isExecutableFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+fs::path runningProgramDirectory() {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : executable.parent_path();
+}
+
+fs::path writeHandOffFile(std::string_view block) {
+    std::string directory = (temporaryBase() / "reelkeep-XXXXXX").string();
+    if (::mkdtemp(directory.data()) == nullptr) failWithErrno(errno, "hand-off directory");
+    const fs::path file = fs::path(directory) / kHandOffFileName;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        removeHandOff(file);
+        failWithErrno(error, "hand-off file");
+    }
+    while (!block.empty()) {
+        const ssize_t written = ::write(fd, block.data(), block.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            ::close(fd);
+            removeHandOff(file);
+            failWithErrno(error, "hand-off file");
+        }
+        block.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        removeHandOff(file);
+        failWithErrno(error, "hand-off file");
+    }
+    return file;
+}
+
+std::optional<std::string> takeHandOffFile(const fs::path& file) {
+    struct stat directoryInfo {};
+    if (::lstat(file.parent_path().c_str(), &directoryInfo) != 0 ||
+        !S_ISDIR(directoryInfo.st_mode) || !privateToUs(directoryInfo)) {
+        return std::nullopt;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !privateToUs(info)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string block;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        block.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    removeHandOff(file);
+    return block;
+}
+
+void HostProgramStarter::startProgram(const std::string& path, std::string_view handOff) {
+    const auto program = findProgram(path, runningProgramDirectory());
+    if (!program) throw RunError(kFileNotFound, 0, {}, "program " + path + " not found");
+    const fs::path file = writeHandOffFile(handOff);
+    ::setenv(kHandOffVariable, file.c_str(), 1);
+    // Files still open stay with this program, not with the next one.
+    ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    terminal_.suspend();
+    std::fflush(nullptr);
+    const char* argv[] = {program->c_str(), nullptr};
+    ::execv(argv[0], const_cast<char* const*>(argv));
+    const int error = errno;
+    terminal_.resume();
+    ::unsetenv(kHandOffVariable);
+    removeHandOff(file);
+    throw RunError(kFileNotFound, 0, {},
+                   "program " + program->string() + " cannot start: " + std::strerror(error));
+}
+
+void HostProgramStarter::runCommand(const std::string& command) {
+    runOnTerminal(terminal_, {"/bin/sh", "-c", command.c_str(), nullptr});
+}
+
+void HostProgramStarter::runInteractiveShell() {
+    const char* shell = std::getenv("SHELL");
+    const std::string program = shell != nullptr && shell[0] == '/' ? shell : "/bin/sh";
+    runOnTerminal(terminal_, {program.c_str(), nullptr});
+}
+
+std::string HostProgramStarter::receivedHandOff() {
+    if (!received_) {
+        const char* file = std::getenv(kHandOffVariable);
+        if (file != nullptr) {
+            const fs::path path = file;
+            ::unsetenv(kHandOffVariable);
+            received_ = takeHandOffFile(path).value_or(std::string());
+        } else {
+            received_ = std::string();
+        }
+    }
+    return *received_;
+}
+
+}  // namespace reelkeep::platform

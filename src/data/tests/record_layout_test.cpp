@@ -8,6 +8,7 @@
 #include "data/indexes.h"
 #include "data/invoices.h"
 #include "data/items.h"
+#include "data/sort_work.h"
 #include "data/stock.h"
 
 namespace reelkeep::data {
@@ -38,6 +39,7 @@ TEST(RecordLayout, EveryFormatHasItsRecordLength) {
     EXPECT_EQ(PlayerRecord::kLength, 312u);
     EXPECT_EQ(MiscRecord::kLength, 316u);
     EXPECT_EQ(MerchRecord::kLength, 277u);
+    EXPECT_EQ(SortWorkRecord::kLength, 21u);
     EXPECT_EQ(CustomerRecordA::kFieldCount, 24u);
     EXPECT_EQ(CustomerRecordB::kFieldCount, 36u);
 }

@@ -15,6 +15,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
+#include "platform/video.h"
+
 namespace reelkeep::platform {
 namespace {
 
@@ -25,7 +29,9 @@ class PtyChild {
   public:
     // step runs in the child once the session is open and the parent has
     // looked at the modes; it decides how the child ends.
-    explicit PtyChild(const std::function<void(TerminalSession&)>& step) {
+    // typed is what the user types once the child goes on.
+    explicit PtyChild(const std::function<void(TerminalSession&)>& step,
+                      const std::string& typed = {}) {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -60,6 +66,7 @@ class PtyChild {
         (void)!read(ready[0], &byte, 1);
         tcgetattr(slave_, &during_);
         (void)!write(go[1], &byte, 1);
+        if (!typed.empty()) (void)!write(master_, typed.data(), typed.size());
         drainUntilReadable(-1);
         if (!reaped_) waitpid(pid_, &status_, 0);
         tcgetattr(slave_, &after_);
@@ -171,6 +178,38 @@ TEST(TerminalSession, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
     ASSERT_EQ(read(seen[0], modes, 2), 2);
     EXPECT_EQ(modes[0], 'C') << "a command runs on a terminal in its normal mode";
     EXPECT_EQ(modes[1], 'R');
+    expectRestored(child);
+    close(seen[0]);
+    close(seen[1]);
+}
+
+TEST(TerminalSession, KeysTypedOnTheTerminalArriveAsPcKeys) {
+    int seen[2];
+    ASSERT_EQ(pipe(seen), 0);
+    // Ctrl-C, F1 as xterm sends it, Up, Alt-1, e-acute, Enter, Esc alone.
+    const std::string typed =
+        "\x03\x1bOP\x1b[A\x1b"
+        "1\xc3\xa9\r\x1b";
+    PtyChild child(
+        [&](TerminalSession&) {
+            Video video;
+            video.put(0, 1, 1, "READY", 0x1E);
+            TerminalDisplay display(video, false);
+            TerminalKeys keys(display);
+            for (int i = 0; i < 7; ++i) {
+                const auto key = keys.read(std::chrono::milliseconds(5000));
+                const char pair[2] = {static_cast<char>(key ? key->code : 0xFF),
+                                      static_cast<char>(key ? key->scan : 0xFF)};
+                (void)!write(seen[1], pair, 2);
+            }
+        },
+        typed);
+    char got[14] = {};
+    ASSERT_EQ(read(seen[0], got, sizeof got), 14);
+    const char expected[14] = {3, 0, 0, 59, 0, 72, 0, 120, static_cast<char>(130), 0, 13, 0, 27, 0};
+    EXPECT_EQ(std::string(got, 14), std::string(expected, 14));
+    EXPECT_NE(child.output().find("READY"), std::string::npos)
+        << "the screen is shown before keys are read";
     expectRestored(child);
     close(seen[0]);
     close(seen[1]);

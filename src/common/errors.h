@@ -33,8 +33,8 @@
 //                                  (data/access.h)
 //   kProgramStart (10)             starting another program of the suite
 //   kUnexpectedFault (90)          a fault in the program itself (code 99)
-// and whatever other number the failing operation gives itself (the printer
-// and other devices: their own, see platform).
+//   0                              the printer, whose failures carry the
+//                                  device text "LPT1:" instead
 //
 // The two counters after the code ("ERROR NUMBER: 53/4/2") show where in the
 // session the failure came: the first is the number of screens run since the

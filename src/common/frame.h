@@ -20,7 +20,7 @@ struct Frame {
     Program program;
     std::string programName;  // "PATR.EXE", "TALLY.EXE": shown by the error screen
     platform::ErrorContext errors{};
-    std::string todayText;     // MM-DD-YYYY
+    std::string todayText;  // MM-DD-YYYY
     double todayNumber = 0;
     // Accepted by every password check; a setting of the installation.
     std::string masterPassword = "QUILMORE";

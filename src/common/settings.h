@@ -56,7 +56,7 @@
 namespace reelkeep::common {
 
 inline constexpr std::string_view kLocalSettingsFile = "reelkeep.cfg";
-inline constexpr std::string_view kSettingsVariable = "REELKEEP_CONFIG";
+inline constexpr const char* kSettingsVariable = "REELKEEP_CONFIG";
 // The most keys one macro may type: the keyboard buffer the suite's programs
 // were made for held no more.
 inline constexpr std::size_t kMacroLimit = 15;

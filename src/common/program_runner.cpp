@@ -1,0 +1,105 @@
+#include "common/program_runner.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "common/screen.h"
+#include "common/startup.h"
+#include "platform/clock.h"
+#include "platform/printer_sink.h"
+#include "platform/program_starter.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_session.h"
+#include "platform/terminal_speaker.h"
+
+namespace reelkeep::common {
+
+namespace {
+
+// Whatever takes the terminal over from the program (the next program, a
+// command, a shell) comes after the screen the program last drew, so that
+// is shown first: the message screen of a program switch above all.
+class ShowingStarter final : public platform::ProgramStarter {
+  public:
+    ShowingStarter(platform::ProgramStarter& starter, platform::TerminalDisplay& display)
+        : starter_(starter), display_(display) {}
+
+    [[noreturn]] void startProgram(const std::string& path, std::string_view handOff) override {
+        display_.refresh();
+        starter_.startProgram(path, handOff);
+        throw std::logic_error("the program starter returned from starting " + path);
+    }
+    void runCommand(const std::string& command) override {
+        display_.refresh();
+        starter_.runCommand(command);
+        display_.redrawAll();
+    }
+    void runInteractiveShell() override {
+        display_.refresh();
+        starter_.runInteractiveShell();
+        display_.redrawAll();
+    }
+    std::string receivedHandOff() override { return starter_.receivedHandOff(); }
+
+  private:
+    platform::ProgramStarter& starter_;
+    platform::TerminalDisplay& display_;
+};
+
+// The block's printer destination, which a sibling program may have set;
+// the installation's own when the block has none that can be used.
+std::string printerSetting(const HandOffBlock& block, const Settings& settings) {
+    const std::string& handed = block.settings[setting::kPrinterDestination];
+    return platform::parsePrinterDestination(handed) ? handed : settings.printer;
+}
+
+int runOnConsole(platform::TerminalSession& session, const StartRequest& request,
+                 const ProgramDescription& program) {
+    platform::HostProgramStarter host(session);
+    HandOffBlock block = startingBlock(host.receivedHandOff(), request);
+
+    platform::SystemClock clock;
+    platform::Video video;
+    platform::TerminalDisplay display(video, block.displayMode == kMonochromeDisplay);
+    platform::TerminalKeys keys(display);
+    platform::Keyboard keyboard(keys);
+    platform::TerminalSpeaker speaker(clock, block.soundSwitch != "OFF");
+    platform::PrinterSink printer(printerSetting(block, request.settings));
+    ShowingStarter programs(host, display);
+    platform::Console console{video, keyboard, clock, speaker, printer, programs};
+    video.onBell([&speaker] { speaker.bell(); });
+
+    Frame frame{console, block, program.kind, program.programName, {}, {}, 0};
+    frame.masterPassword = request.settings.masterPassword;
+    const int status = program.body(frame);
+    display.refresh();
+    return status;
+}
+
+}  // namespace
+
+int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = parseCommandLine(arguments, std::getenv(kSettingsVariable), program.identity);
+    if (auto* refusal = std::get_if<StartRefusal>(&parsed)) {
+        (refusal->exitCode == 0 ? std::cout : std::cerr) << refusal->text << std::flush;
+        return refusal->exitCode;
+    }
+    const StartRequest& request = std::get<StartRequest>(parsed);
+
+    std::string problem;
+    int status = kStartFailed;
+    try {
+        platform::TerminalSession session;
+        status = runOnConsole(session, request, program);
+    } catch (const std::exception& error) {
+        // The session is over here, so the message lands on a sane terminal.
+        problem = error.what();
+    }
+    if (!problem.empty()) std::cerr << program.identity.command << ": " << problem << "\n";
+    return status;
+}
+
+}  // namespace reelkeep::common

@@ -1,0 +1,41 @@
+#pragma once
+// Running a program of the suite on the real terminal, in one call from its
+// main():
+//   1. the command line (--data, --config, --help, --version) and the
+//      settings file; a refusal is printed and ends the program;
+//   2. the terminal taken over (raw mode; restored on every way out);
+//   3. the hand-off block the program was started with, or one filled from
+//      the settings;
+//   4. the real console: the screen mirrored to the terminal (brought up to
+//      date whenever the program waits for a key, and before another
+//      program or a command takes the terminal over), the terminal's
+//      keyboard, speaker and clock, the printer of the block's printer
+//      setting, and the starter of sibling programs and host commands;
+//   5. the frame with the program's name and the master password, handed
+//      to the program's body, whose exit status ends the process.
+// A failure before the first screen (no terminal, a damaged hand-off block)
+// is reported on standard error after the terminal is restored.
+
+#include <functional>
+#include <string>
+
+#include "common/frame.h"
+#include "common/settings.h"
+
+namespace reelkeep::common {
+
+struct ProgramDescription {
+    ProgramIdentity identity;  // the command's name and summary for --help
+    std::string programName;   // "PATR.EXE": what the error screen names
+    Program kind = Program::Customer;
+    // Runs the program on the frame (usually: its state, then runProgram);
+    // returns the exit status.
+    std::function<int(Frame&)> body;
+};
+
+// The exit status when the program could not start.
+inline constexpr int kStartFailed = 1;
+
+int runOnTerminal(int argc, char** argv, const ProgramDescription& program);
+
+}  // namespace reelkeep::common

@@ -227,11 +227,15 @@ int DataFiles::descriptor(int slotNumber) const {
 }
 
 long DataFiles::recordCount(int slotNumber) const {
+    const auto length = static_cast<long long>(openHandle(slotNumber).recordLength);
+    return static_cast<long>((byteSize(slotNumber) + length - 1) / length);
+}
+
+long long DataFiles::byteSize(int slotNumber) const {
     const Handle& h = openHandle(slotNumber);
     struct stat info {};
     if (::fstat(h.fd, &info) != 0) fail(slotNumber, kReadOp, h.recorded, errno);
-    const auto length = static_cast<off_t>(h.recordLength);
-    return static_cast<long>((info.st_size + length - 1) / length);
+    return static_cast<long long>(info.st_size);
 }
 
 void DataFiles::noteUse(const Handle& h) {

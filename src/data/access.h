@@ -131,6 +131,8 @@ class DataFiles {
     std::size_t recordLength(int slot) const;
     // Whole records in the file (a partial record at the end counts).
     long recordCount(int slot) const;
+    // The file's length in bytes, for tools that check it holds whole records.
+    long long byteSize(int slot) const;
 
     // Record numbers start at 1 (a number outside 1 to 2147483647 is the
     // runtime's bad record number failure, code 63). `record` must be the

@@ -113,6 +113,8 @@ TEST_F(DataFilesTest, RecordsAreNumberedFromOneAndReadWhole) {
 TEST_F(DataFilesTest, ReadingPastTheEndGivesBlanks) {
     dir.write("T.FIL", "one     tw");  // the last record is cut short
     files.open(3, "T.FIL", kLength);
+    EXPECT_EQ(files.recordCount(3), 2);
+    EXPECT_EQ(files.byteSize(3), 10);  // what shows the partial record
     std::array<char, kLength> record{};
     files.read(3, 2, record);
     EXPECT_EQ(textOf(record), "tw      ");

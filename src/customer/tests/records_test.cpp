@@ -1,0 +1,227 @@
+#include "customer/records.h"
+
+#include <gtest/gtest.h>
+
+#include "customer/index_upkeep.h"
+#include "customer_fixture.h"
+
+namespace reelkeep::customer {
+namespace {
+
+using testing::CustomerFixture;
+using namespace reelkeep::testing;
+using data::IndexKind;
+
+class Page1Save : public ::testing::Test {
+  protected:
+    Page1Save() {
+        f.openStore(1, 30);
+        f.fileCustomer(1, 1, "ADAMS", "555-0101");
+        f.fileCustomer(1, 2, "SMITH", "555-0102");
+        f.fileCustomer(1, 3, "CLARK", "555-0103");
+        auto& state = program().state;
+        state.storeText = "1";
+        state.storeNumber = 1;
+    }
+
+    // The editor holding existing customer 2 as page 1 found it.
+    void editCustomer2() {
+        auto& state = program().state;
+        state.customerNumber = 2;
+        state.adding = false;
+        loadCustomer(program(), 2);
+        program().editor.oldLastName = program().work.a[1];
+        program().editor.oldHomePhone = program().work.a[17];
+    }
+
+    // A new customer typed into the editor for cell `cell`.
+    void newCustomer(long cell, const std::string& name, const std::string& phone) {
+        auto& state = program().state;
+        state.customerNumber = static_cast<double>(cell);
+        newCustomerDefaultsForTest();
+        program().work.a[1] = name;
+        program().work.a[17] = phone;
+        program().editor.oldLastName = "";
+        program().editor.oldHomePhone = "";
+    }
+
+    void newCustomerDefaultsForTest() {
+        auto& work = program().work;
+        program().state.adding = true;
+        program().state.newCustomerStored = false;
+        work.a.fill("");
+        work.b.fill("");
+        work.a[14] = "0";
+        work.b[1] = "Y";
+        work.moviesOut = 0;
+        work.playersOut = 0;
+    }
+
+    CustomerProgram& program() { return f.program(); }
+    CustomerFixture f;
+};
+
+TEST_F(Page1Save, NewCustomerIsFiledWithBothRecordsIndexesAndCounters) {
+    newCustomer(7, "BAKER", "555-0107");
+    saveCustomerFromPage1(program());
+    EXPECT_EQ(f.indexed(1, IndexKind::kName, "BAKER"), (std::vector<long>{7}));
+    EXPECT_EQ(f.indexed(1, IndexKind::kPhone, "0107"), (std::vector<long>{7}));
+    EXPECT_EQ(f.recordA(1, 7).trimmed(data::CustomerA::kLastName), "BAKER");
+    EXPECT_EQ(f.recordB(1, 7).text(data::CustomerB::kOwnsVcr), "Y");
+    EXPECT_EQ(f.recordB(1, 7).text(data::CustomerB::kItemsOut), "0  0   ");
+    const auto counters = f.counters(1);
+    EXPECT_EQ(counters.highestNumber, 7);
+    EXPECT_EQ(counters.emptyCells, 3) << "cells 4-6 lie empty below the new highest";
+    EXPECT_EQ(counters.scanStart, 1);
+    EXPECT_EQ(program().state.highestNumber, 7);
+    EXPECT_TRUE(program().state.newCustomerStored);
+
+    // A later save of the same new customer only moves what changed.
+    program().editor.oldLastName = program().work.a[1];
+    program().editor.oldHomePhone = program().work.a[17];
+    program().work.a[2] = "ANN";
+    saveCustomerFromPage1(program());
+    EXPECT_EQ(f.counters(1).emptyCells, 3) << "counted once";
+    EXPECT_EQ(f.indexed(1, IndexKind::kName, "BAKER"), (std::vector<long>{7}));
+    EXPECT_EQ(f.recordA(1, 7).trimmed(data::CustomerA::kCardHolderName), "ANN");
+}
+
+TEST_F(Page1Save, NewCustomerBelowTheHighestFillsAnEmptyCell) {
+    f.emptyCell(1, 2);
+    auto counters = f.counters(1);
+    counters.emptyCells = 1;
+    f.setCounters(1, counters);
+    newCustomer(2, "BAKER", "");
+    saveCustomerFromPage1(program());
+    EXPECT_EQ(f.counters(1).emptyCells, 0);
+    EXPECT_EQ(f.counters(1).highestNumber, 3);
+    EXPECT_TRUE(f.indexed(1, IndexKind::kPhone, "").empty());
+}
+
+TEST_F(Page1Save, IndexEntriesFollowTheChangedTexts) {
+    struct Case {
+        std::string name;
+        std::string phone;
+        std::vector<long> smith, smythe, oldPhone, newPhone;
+    };
+    const Case cases[] = {
+        // Only the name: the phone entry stays exactly once.
+        {"SMYTHE", "555-0102", {}, {2}, {2}, {}},
+        // Only the phone.
+        {"SMITH", "555-0199", {2}, {}, {}, {2}},
+        // The phone blanked: the old entry goes, none is added.
+        {"SMITH", "", {2}, {}, {}, {}},
+        // Trailing blanks are no change.
+        {"SMITH       ", "555-0102    ", {2}, {}, {2}, {}},
+        {"SMYTHE", "555-0199", {}, {2}, {}, {2}},
+    };
+    for (const Case& c : cases) {
+        CustomerFixture f;
+        f.openStore(1, 30);
+        f.fileCustomer(1, 1, "SMITH", "555-0101");
+        f.fileCustomer(1, 2, "SMITH", "555-0102");
+        CustomerProgram& program = f.program();
+        program.state.storeText = "1";
+        program.state.storeNumber = 1;
+        program.state.customerNumber = 2;
+        loadCustomer(program, 2);
+        program.editor.oldLastName = program.work.a[1];
+        program.editor.oldHomePhone = program.work.a[17];
+        program.work.a[1] = c.name;
+        program.work.a[17] = c.phone;
+        saveCustomerFromPage1(program);
+        const auto without1 = [](std::vector<long> found) {
+            std::erase(found, 1L);
+            return found;
+        };
+        EXPECT_EQ(without1(f.indexed(1, IndexKind::kName, "SMITH")), c.smith) << c.name;
+        EXPECT_EQ(f.indexed(1, IndexKind::kName, "SMYTHE"), c.smythe) << c.name;
+        EXPECT_EQ(f.indexed(1, IndexKind::kPhone, "555-0102"), c.oldPhone) << c.phone;
+        EXPECT_EQ(f.indexed(1, IndexKind::kPhone, "555-0199"), c.newPhone) << c.phone;
+        EXPECT_EQ(f.indexed(1, IndexKind::kName, "SMITH").front(), 1) << "customer 1 untouched";
+        EXPECT_EQ(f.recordA(1, 2).text(data::CustomerA::kLastName).substr(0, c.name.size()),
+                  c.name);
+        EXPECT_EQ(f.counters(1).highestNumber, 2) << "an existing customer is not counted";
+    }
+}
+
+TEST_F(Page1Save, CellTakenMeanwhileByAnotherWorkstationIsNotOverwritten) {
+    newCustomer(4, "BAKER", "555-0104");
+    // Another workstation files its own new customer in cell 4 first.
+    f.fileCustomer(1, 4, "OTHER", "555-0144");
+    saveCustomerFromPage1(program());
+    EXPECT_EQ(program().state.customerNumber, 5);
+    EXPECT_EQ(f.recordA(1, 4).trimmed(data::CustomerA::kLastName), "OTHER");
+    EXPECT_EQ(f.recordA(1, 5).trimmed(data::CustomerA::kLastName), "BAKER");
+    EXPECT_EQ(f.indexed(1, IndexKind::kName, "BAKER"), (std::vector<long>{5}));
+    EXPECT_EQ(f.indexed(1, IndexKind::kPhone, "0104"), (std::vector<long>{5}));
+    EXPECT_EQ(f.counters(1).highestNumber, 5);
+    EXPECT_EQ(f.counters(1).customersOnFile(), 5);
+}
+
+TEST_F(Page1Save, RecordsRoundTripThroughTheWorkCopy) {
+    editCustomer2();
+    auto& work = program().work;
+    work.a[13] = "A STREET ADDRESS LONGER THAN THIRTY CHARACTERS";
+    work.b[3] = "PAYS LATE";
+    work.moviesOut = 12;
+    work.playersOut = 1234;  // cut to its 3 places
+    writeRecordA(program());
+    writeRecordB(program());
+    EXPECT_EQ(f.recordA(1, 2).text(data::CustomerA::kStreetAddress),
+              "A STREET ADDRESS LONGER THAN T");
+    EXPECT_EQ(f.recordB(1, 2).text(data::CustomerB::kItemsOut), "12 123 ");
+    loadCustomer(program(), 2);
+    EXPECT_EQ(work.b[3], "PAYS LATE" + std::string(21, ' '));
+    EXPECT_EQ(work.moviesOut, 12);
+    EXPECT_EQ(work.playersOut, 123);
+    EXPECT_EQ(program().lastRecordA[1], "SMITH       ");
+}
+
+TEST(DamagedIndex, AFullProbeSequenceSendsTheUserToReindex) {
+    CustomerFixture f;
+    f.openStore(1, 30);
+    // Every slot the key SMIT probes in 1001 steps holds another customer.
+    {
+        data::CustomerFiles customers(f.setup, "1");
+        data::StoreIndexes indexes(customers);
+        indexes.open(IndexKind::kName);
+        data::ProbeSequence probes(data::indexHash("SMIT"));
+        data::IndexSlot taken;
+        taken.setText(1, "9");
+        for (int i = 0; i < 1100; ++i)
+            f.setup.write(data::slot::kIndex, probes.next(), taken.data());
+    }
+    CustomerProgram& program = f.program();
+    program.state.storeText = "1";
+    program.state.storeNumber = 1;
+    program.state.customerNumber = 3;
+    f.h.then([&] {
+        EXPECT_EQ(f.h.row(1).substr(0, 58),
+                  "INDEX FILE NOT FOUND OR DAMAGED...UNABLE TO COMPLETE TASK.");
+        EXPECT_EQ(f.h.row(3).substr(0, 56),
+                  "YOU MUST REINDEX YOUR DATA FILES.  STRIKE A KEY TO EXIT.");
+        EXPECT_EQ(f.h.speaker().played.back(), "bell");
+    });
+    f.h.type("x");
+    const auto taken =
+        testing::switchOf(f.h, [&] { fileIndexEntry(program, 3, IndexKind::kName, "SMITH"); });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->directory + taken->file, "/progs/ARRANGE.EXE");
+    EXPECT_EQ(taken->message, "PROCEEDING TO RE-INDEX MENU");
+}
+
+TEST(IndexUpkeep, BlankNameIsFiledAsOneBlankBlankPhoneNotAtAll) {
+    CustomerFixture f;
+    f.openStore(1, 30);
+    CustomerProgram& program = f.program();
+    program.state.storeText = "1";
+    program.state.storeNumber = 1;
+    fileIndexEntry(program, 5, IndexKind::kName, "     ");
+    fileIndexEntry(program, 5, IndexKind::kPhone, "   ");
+    EXPECT_EQ(f.indexSlot(1, IndexKind::kName, data::indexHash(" ")), "5   ");
+    deleteIndexEntry(program, 5, IndexKind::kPhone, "");  // nothing to do, no failure
+}
+
+}  // namespace
+}  // namespace reelkeep::customer

@@ -1,0 +1,22 @@
+#include "customer/start_up.h"
+
+#include "customer/program.h"
+#include "data/company_file.h"
+#include "data/options.h"
+#include "data/stock.h"
+
+namespace reelkeep::customer {
+
+void startUp(CustomerProgram& program) {
+    auto& files = program.files;
+    data::openKeys(files);
+    if (!program.frame.console.programs.receivedHandOff().empty()) return;
+    auto& block = program.block();
+    if (files.exists(data::files::kCompany))
+        data::loadCompany(files, block.companySettings, block.companyTable);
+    if (files.exists(data::files::kDaily)) data::loadDaily(files, block.dailyValues);
+    if (files.exists(data::files::kOptions)) data::loadOptions(files, block.options);
+    block.skipTable = data::loadSkipTable(files);
+}
+
+}  // namespace reelkeep::customer

@@ -31,10 +31,8 @@ class ShowingStarter final : public platform::ProgramStarter {
         starter_.startProgram(path, handOff);
         throw std::logic_error("the program starter returned from starting " + path);
     }
-    void runCommand(const std::string& command) override {
-        display_.refresh();
-        starter_.runCommand(command);
-        display_.redrawAll();
+    std::string runCommand(const std::string& command) override {
+        return starter_.runCommand(command);
     }
     void runInteractiveShell() override {
         display_.refresh();

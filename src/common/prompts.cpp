@@ -119,7 +119,8 @@ void runCommandOnce(Frame& frame) {
         video.showCursor(true, 0, 7);
         programs.runInteractiveShell();
     } else {
-        programs.runCommand(command);
+        video.locate(1, 1);
+        video.print(programs.runCommand(command));
     }
     setPair(frame, pair::kNormal);
     video.locate(25, 1);

@@ -183,4 +183,60 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
     return std::nullopt;
 }
 
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+std::optional<char32_t> decodeUtf8(std::string_view sequence) {
+    char32_t c = static_cast<unsigned char>(sequence[0]) & (0x7F >> sequence.size());
+    for (std::size_t i = 1; i < sequence.size(); ++i) c = (c << 6) | (sequence[i] & 0x3F);
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[sequence.size()] || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    return c;
+}
+
+std::string cp437FromTerminalText(std::string_view utf8) {
+    constexpr int kTabStop = 8;
+    std::string out;
+    int column = 0;
+    auto put = [&](char code) {
+        out.push_back(code);
+        ++column;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte == '\n') {
+            out += '\n';
+            column = 0;
+            ++i;
+        } else if (byte == '\t') {
+            do put(' ');
+            while (column % kTabStop != 0);
+            ++i;
+        } else if (byte < 32 || byte == 127) {
+            ++i;  // carriage returns, bells, escapes: nothing to show
+        } else if (byte < 128) {
+            put(static_cast<char>(byte));
+            ++i;
+        } else {
+            const std::size_t length = utf8Length(byte);
+            bool whole = length != 0 && i + length <= utf8.size();
+            for (std::size_t k = 1; whole && k < length; ++k)
+                whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+            if (!whole) {
+                ++i;
+                continue;
+            }
+            const auto c = decodeUtf8(utf8.substr(i, length));
+            const auto code = c && *c >= 128 ? unicodeToCp437(*c) : std::nullopt;
+            put(code ? static_cast<char>(*code) : '?');
+            i += length;
+        }
+    }
+    return out;
+}
+
 }  // namespace reelkeep::platform

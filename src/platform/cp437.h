@@ -13,12 +13,28 @@
 // and 127 are deliberately not mapped back: a pasted arrow must not arrive
 // as a control key such as Ctrl-C. Anything else has no CP437 code.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace reelkeep::platform {
 
 char32_t cp437ToUnicode(std::uint8_t code);
+
+// The length of the UTF-8 sequence a lead byte starts (2-4), 0 for a byte
+// that starts none.
+std::size_t utf8Length(unsigned char lead);
+// The character of one whole UTF-8 sequence; nullopt for an overlong form
+// or a surrogate.
+std::optional<char32_t> decodeUtf8(std::string_view sequence);
+
+// A host program's UTF-8 output as CP437 text for ordinary screen output:
+// line ends stay single LF codes (ordinary output takes each as a new line), tabs become blanks to the next multiple of 8, other
+// control codes and malformed bytes are dropped, and characters without a
+// CP437 code show as "?".
+std::string cp437FromTerminalText(std::string_view utf8);
 
 // The CP437 code of a typed character; nullopt when it has none.
 std::optional<std::uint8_t> unicodeToCp437(char32_t character);

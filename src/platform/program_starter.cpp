@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/run_error.h"
 
 extern char** environ;
@@ -99,6 +100,44 @@ void removeHandOff(const fs::path& file) {
     std::error_code ignored;
     fs::remove(file, ignored);
     fs::remove(file.parent_path(), ignored);
+}
+
+// Runs argv with standard input from /dev/null and standard output and
+// error into a pipe, and gives back the last kKeptOutput bytes it wrote (a
+// screen shows only its last lines anyway).
+std::string runCapturingOutput(const std::vector<const char*>& argv) {
+    constexpr std::size_t kKeptOutput = 64 * 1024;
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) failWithErrno(errno, "pipe for a command");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    pid_t child = -1;
+    const int error = posix_spawn(&child, argv[0], &actions, nullptr,
+                                  const_cast<char* const*>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string output;
+    if (error != 0) {
+        output = std::string(argv[0]) + ": " + std::strerror(error) + "\n";
+    } else {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            output.append(buffer, static_cast<std::size_t>(got));
+            if (output.size() > 2 * kKeptOutput) output.erase(0, output.size() - kKeptOutput);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(pipeEnds[0]);
+    if (output.size() > kKeptOutput) output.erase(0, output.size() - kKeptOutput);
+    return output;
 }
 
 }  // namespace
@@ -201,8 +240,8 @@ void HostProgramStarter::startProgram(const std::string& path, std::string_view 
                    "program " + program->string() + " cannot start: " + std::strerror(error));
 }
 
-void HostProgramStarter::runCommand(const std::string& command) {
-    runOnTerminal(terminal_, {"/bin/sh", "-c", command.c_str(), nullptr});
+std::string HostProgramStarter::runCommand(const std::string& command) {
+    return cp437FromTerminalText(runCapturingOutput({"/bin/sh", "-c", command.c_str(), nullptr}));
 }
 
 void HostProgramStarter::runInteractiveShell() {

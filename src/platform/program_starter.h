@@ -55,7 +55,7 @@ class HostProgramStarter final : public ProgramStarter {
     explicit HostProgramStarter(TerminalHandover& terminal) : terminal_(terminal) {}
 
     [[noreturn]] void startProgram(const std::string& path, std::string_view handOff) override;
-    void runCommand(const std::string& command) override;
+    std::string runCommand(const std::string& command) override;
     void runInteractiveShell() override;
     // Taken from the environment at the first call and kept.
     std::string receivedHandOff() override;

@@ -15,9 +15,11 @@ public:
     // Returns only by throwing: a program that cannot be found is run-time
     // error 53 (file not found).
     [[noreturn]] virtual void startProgram(const std::string& path, std::string_view handOff) = 0;
-    // Runs a host shell command with the terminal suspended; its output goes
-    // to the real terminal, as the command processor's would.
-    virtual void runCommand(const std::string& command) = 0;
+    // Runs a host shell command and gives back what it wrote (standard output
+    // and standard error together, as CP437 text), for the screen to show as
+    // the command processor's output appeared on the PC screen. The command
+    // reads nothing: interactive work belongs in the interactive shell.
+    virtual std::string runCommand(const std::string& command) = 0;
     // An interactive host shell; returns when the user leaves it.
     virtual void runInteractiveShell() = 0;
     // The hand-off block this program was started with, empty when it was

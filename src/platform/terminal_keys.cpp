@@ -275,19 +275,9 @@ std::optional<Key> controlByte(unsigned char byte) {
     }
 }
 
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 std::optional<Key> utf8Character(std::string_view bytes) {
-    char32_t c = static_cast<unsigned char>(bytes[0]) & (0x7F >> bytes.size());
-    for (std::size_t i = 1; i < bytes.size(); ++i) c = (c << 6) | (bytes[i] & 0x3F);
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[bytes.size()] || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    if (const auto code = unicodeToCp437(c)) return plain(*code);
+    if (const auto c = decodeUtf8(bytes))
+        if (const auto code = unicodeToCp437(*c)) return plain(*code);
     return std::nullopt;
 }
 

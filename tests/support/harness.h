@@ -121,12 +121,17 @@ class RecordingPrograms final : public platform::ProgramStarter {
         std::string handOff;
     };
     [[noreturn]] void startProgram(const std::string& path, std::string_view handOff) override;
-    void runCommand(const std::string& command) override { commands.push_back(command); }
+    std::string runCommand(const std::string& command) override {
+        commands.push_back(command);
+        return commandOutput;
+    }
     void runInteractiveShell() override { ++shells; }
     std::string receivedHandOff() override { return handOffReceived; }
 
     std::vector<Start> started;
     std::vector<std::string> commands;
+    // What every command "writes".
+    std::string commandOutput;
     int shells = 0;
     std::string handOffReceived;
     // Names of programs that "cannot be found" (run-time error 53).

@@ -121,9 +121,13 @@ TEST_F(CommandScreen, ShowsWhereCommandsRunAndHowToComeBack) {
 }
 
 TEST_F(CommandScreen, RunsTheTypedCommandAndWaitsForEnterOrEsc) {
+    h.programs().commandOutput = "total 0\nreport.prn\n";
     // Typed without Shift and run as typed: host commands are case-sensitive.
     h.type("ls -l /tmp").press(kEnter).then([&] {
         EXPECT_EQ(h.programs().commands, std::vector<std::string>{"ls -l /tmp"});
+        // What the command wrote stays in view above the prompt.
+        EXPECT_EQ(h.text(1, 1, 7), "total 0");
+        EXPECT_EQ(h.text(2, 1, 10), "report.prn");
         EXPECT_FALSE(showsCommandScreen());
         EXPECT_EQ(h.row(25), "Press [ENTER] to return to Reelkeep...\xDB" + std::string(41, ' '));
         EXPECT_EQ(h.attributeAt(25, 1), 14);

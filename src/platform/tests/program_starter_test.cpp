@@ -205,13 +205,16 @@ TEST_F(ProgramStarterTest, ProgramThatCannotStartIsFileNotFoundAndLeavesNothingB
     }
 }
 
-TEST_F(ProgramStarterTest, CommandsAndTheShellRunWithTheTerminalHandedOver) {
+TEST_F(ProgramStarterTest, CommandsGiveBackTheirOutputAndTheShellGetsTheTerminal) {
     RecordingTerminal terminal;
     HostProgramStarter starter(terminal);
-    const fs::path out = dir_ / "out";
-    starter.runCommand("echo \"$((6 * 7))\" > '" + out.string() + "'; exit 5");
-    EXPECT_EQ(contents(out), "42\n");
-    EXPECT_EQ(terminal.events, "SR");
+    // Output and errors in order, as screen text; the command reads nothing.
+    EXPECT_EQ(
+        starter.runCommand(
+            "echo \"$((6 * 7))\"; echo oops >&2; read line; printf 'a\\tb caf\\303\\251'; exit 5"),
+        "42\noops\na       b caf\x82");
+    EXPECT_EQ(starter.runCommand("no-such-command-here 2>/dev/null; echo $?"), "127\n");
+    EXPECT_EQ(terminal.events, "");
 
     const fs::path shell =
         program("fake-shell", "#!/bin/sh\necho shell > '" + (dir_ / "shell-ran").string() + "'\n");
@@ -225,7 +228,7 @@ TEST_F(ProgramStarterTest, CommandsAndTheShellRunWithTheTerminalHandedOver) {
         unsetenv("SHELL");
     }
     EXPECT_EQ(contents(dir_ / "shell-ran"), "shell\n");
-    EXPECT_EQ(terminal.events, "SRSR");
+    EXPECT_EQ(terminal.events, "SR");
 }
 
 }  // namespace

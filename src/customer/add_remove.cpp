@@ -40,7 +40,9 @@ bool lastNameFree(const RecordTexts<kRecordAFields>& record) {
 }
 
 // Moves the scan start under the counter lock, so that the other counters
-// another workstation changed since they were read here are kept.
+// another workstation changed since they were read here are kept. (The
+// write takes the same lock of the same open file once more, and its end
+// releases both; by then the record is written.)
 void moveScanStart(CustomerProgram& program, double scanStart) {
     const int store = program.state.storeNumber;
     {
@@ -213,29 +215,25 @@ void confirmRemoval(CustomerProgram& program) {
 void removeCustomer(CustomerProgram& program, long number) {
     auto& state = program.state;
     auto customers = storeFiles(program);
-    {
-        // Under the store's counter lock no other workstation can give the
-        // cell to a new customer while it is half removed. KEYS.FIL is
-        // re-opened only once the lock is released.
-        data::RecordLock claim(program.files, data::slot::kKeys,
-                               data::storeCountersRecord(state.storeNumber));
-        customers.openA();
-        const std::string lastName = readCustomerA(program, static_cast<int>(number))[1];
-        deleteIndexEntry(program, number, data::IndexKind::kName, lastName);
-        const std::string phone = readCustomerA(program, static_cast<int>(number))[17];
-        deleteIndexEntry(program, number, data::IndexKind::kPhone, phone);
+    customers.openA();
+    // The cell stays locked until both records are empty, so no other
+    // workstation gives it to a new customer while it is half removed.
+    const data::RecordLock claim(program.files, data::slot::kCustomerA, number);
+    const std::string lastName = readCustomerA(program, static_cast<int>(number))[1];
+    deleteIndexEntry(program, number, data::IndexKind::kName, lastName);
+    const std::string phone = readCustomerA(program, static_cast<int>(number))[17];
+    deleteIndexEntry(program, number, data::IndexKind::kPhone, phone);
 
-        data::CustomerRecordA a;
-        data::CustomerRecordB b;
-        data::makeEmptyCell(a, b);
-        customers.writeA(number, a);
-        customers.openA();
-        data::recordRemoval(program.files, state.storeNumber, number);
-        customers.openB();
-        customers.writeB(number, b);
-        customers.openB();
-    }
+    data::CustomerRecordA a;
+    data::CustomerRecordB b;
+    data::makeEmptyCell(a, b);
+    customers.writeA(number, a);
+    customers.openA();
+    data::recordRemoval(program.files, state.storeNumber, number);
     program.files.reopen(data::slot::kKeys);
+    customers.openB();
+    customers.writeB(number, b);
+    customers.openB();
 }
 
 }  // namespace reelkeep::customer

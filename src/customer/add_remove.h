@@ -18,8 +18,8 @@ long freeCellSearch(CustomerProgram& program);
 void numberPrompt(CustomerProgram& program, long suggestion);
 
 // The first empty cell from the scan start up to the capacity, for a new
-// customer whose offered cell another workstation took meanwhile; the
-// caller holds the store's counter lock. None left: the file-full screen.
+// customer whose offered cell another workstation took meanwhile. None
+// left: the file-full screen.
 long takeFirstEmptyCell(CustomerProgram& program);
 
 // "FILE FULL", then the menu entry.

@@ -39,6 +39,25 @@ std::string countText(double count) {
     return text;
 }
 
+// Locks the new customer's cell in customer file A and makes sure it is
+// still empty; a cell another workstation filled since it was offered is
+// given up for the first empty cell after the scan start. The lock is held
+// until the customer is written, so no two workstations ever write one cell.
+void claimEmptyCell(CustomerProgram& program, std::optional<data::RecordLock>& claim) {
+    auto customers = storeFiles(program);
+    long cell = currentCell(program);
+    data::CustomerRecordA stored;
+    for (;;) {
+        customers.readA(cell, stored);  // opens the file for the lock
+        claim.emplace(program.files, data::slot::kCustomerA, cell);
+        customers.readA(cell, stored);
+        if (!data::isLive(stored)) break;
+        claim.reset();
+        cell = takeFirstEmptyCell(program);
+    }
+    program.state.customerNumber = static_cast<double>(cell);
+}
+
 }  // namespace
 
 const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number) {
@@ -88,29 +107,19 @@ void writeRecordB(CustomerProgram& program) {
 void saveCustomerFromPage1(CustomerProgram& program) {
     auto& state = program.state;
     const bool first = state.adding && !state.newCustomerStored;
-    {
-        // KEYS.FIL is not re-opened while the claim is held: a new open of
-        // the file would wait for the lock this workstation holds itself.
-        std::optional<data::RecordLock> claim;
-        if (first) {
-            claim.emplace(program.files, data::slot::kKeys,
-                          data::storeCountersRecord(state.storeNumber));
-            data::CustomerRecordA stored;
-            storeFiles(program).readA(currentCell(program), stored);
-            if (data::isLive(stored)) state.customerNumber = takeFirstEmptyCell(program);
-        }
-        moveIndexEntries(program, program.editor.oldLastName, program.editor.oldHomePhone,
-                         program.work.a[1], program.work.a[17]);
-        if (first) {
-            writeRecordB(program);
-            state.newCustomerStored = true;
-            const auto counters =
-                data::recordFirstSave(program.files, state.storeNumber, currentCell(program));
-            state.highestNumber = counters.highestNumber;
-        }
-        writeRecordA(program);
+    std::optional<data::RecordLock> claim;
+    if (first) claimEmptyCell(program, claim);
+    moveIndexEntries(program, program.editor.oldLastName, program.editor.oldHomePhone,
+                     program.work.a[1], program.work.a[17]);
+    if (first) {
+        writeRecordB(program);
+        state.newCustomerStored = true;
+        const auto counters =
+            data::recordFirstSave(program.files, state.storeNumber, currentCell(program));
+        program.files.reopen(data::slot::kKeys);
+        state.highestNumber = counters.highestNumber;
     }
-    if (first) program.files.reopen(data::slot::kKeys);
+    writeRecordA(program);
 }
 
 }  // namespace reelkeep::customer

@@ -7,6 +7,7 @@
 #include "customer/program.h"
 #include "data/number_text.h"
 #include "data/options.h"
+#include "data/stock.h"
 #include "data/store_counters.h"
 
 namespace reelkeep::customer {
@@ -80,6 +81,9 @@ void paintStoreStatusLines(CustomerProgram& program) {
 Place menuEntry(CustomerProgram& program) {
     auto& state = program.state;
     auto& block = program.block();
+    // A program switch that failed (the sibling is missing) closed the
+    // files before the error screen's reset came back here.
+    if (!program.files.isOpen(data::slot::kKeys)) data::openKeys(program.files);
     if (state.skipTableChanged) data::saveSkipTable(program.files, block.skipTable);
     state.skipTableChanged = false;
     state.customerSaved = false;

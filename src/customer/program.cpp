@@ -51,7 +51,6 @@ void CustomerProgram::switchTo(const std::string& directory, const std::string& 
                                const std::string& message) {
     block().customerNumber = static_cast<float>(state.customerNumber);
     block().storeText = state.storeText;
-    files.closeAll();
     throw common::ProgramSwitch{directory, file, message};
 }
 

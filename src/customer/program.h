@@ -95,7 +95,8 @@ struct CustomerProgram {
     void bell();
 
     // Ends the run by starting a sibling program: the hand-off block takes
-    // the customer number and store text, every file is closed.
+    // the customer number and store text; the program runner closes the
+    // files and starts it.
     [[noreturn]] void switchTo(const std::string& directory, const std::string& file,
                                const std::string& message);
 };

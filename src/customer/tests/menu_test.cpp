@@ -144,6 +144,18 @@ TEST(MenuEntry, WritesAChangedSkipTableAndResetsTheVisitFlags) {
     EXPECT_EQ(program.state.terminalNumber, 3);
 }
 
+TEST(MenuEntry, ComesBackAfterASwitchThatClosedTheFilesAndFailed) {
+    CustomerFixture f;
+    f.openStore(1, 20);
+    CustomerProgram& program = f.program();
+    program.files.closeAll();
+    f.h.timeout().then([&] { EXPECT_TRUE(f.h.shows("Store #1 - Customers on File =    0")); });
+    f.h.press(kEsc);
+    Place chosen = Place::MenuEntry;
+    f.h.run([&] { chosen = menuEntry(program); });
+    EXPECT_EQ(chosen, Place::Exit);
+}
+
 TEST(MenuEntry, UnchangedSkipTableIsNotWritten) {
     CustomerFixture f;
     f.h.press(kEsc);

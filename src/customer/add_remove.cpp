@@ -190,14 +190,17 @@ void customerSummary(CustomerProgram& program) {
     const std::string cityName = city >= 0 && city < static_cast<double>(cities.size())
                                      ? cities[static_cast<std::size_t>(city)]
                                      : std::string();
-    program.write(6, 1, std::string(75, ' '), kNormal);
-    program.write(8, 1, "CUSTOMER NUMBER:  " + text(program.state.customerNumber) + " ", kNormal);
+    // Written cell by cell: a record's texts may hold any byte, and none of
+    // them may act as a control code on the screen.
+    program.put(6, 1, std::string(75, ' '), common::attr::kNormal);
+    program.put(8, 1, "CUSTOMER NUMBER:  " + text(program.state.customerNumber) + " ",
+                common::attr::kNormal);
     const std::pair<int, std::string> rows[] = {
         {10, "      LAST NAME: " + a[1]},  {11, "    CARD HOLDER: " + a[2]},
         {12, "         STREET: " + a[13]}, {13, "           CITY: " + cityName},
         {14, "          STATE: " + a[15]}, {15, "     HOME PHONE: " + a[17]},
     };
-    for (const auto& [row, line] : rows) program.write(row, 1, line, kNormal);
+    for (const auto& [row, line] : rows) program.put(row, 1, line, common::attr::kNormal);
 }
 
 void confirmRemoval(CustomerProgram& program) {

@@ -359,6 +359,16 @@ TEST_F(Removal, SummaryShowsTheLoadedCustomer) {
     EXPECT_EQ(f.h.text(15, 1, 25), "     HOME PHONE: 555-0103");
 }
 
+TEST_F(Removal, SummaryShowsControlCodesOfADamagedRecordAsCharacters) {
+    program().work.a[1] = "SM\x07TH\x0D\x0A";
+    program().work.a[14] = "99";  // no such city
+    customerSummary(program());
+    EXPECT_EQ(f.h.text(10, 18, 7), "SM\x07TH\x0D\x0A");
+    EXPECT_EQ(f.h.text(11, 1, 17), "    CARD HOLDER: ") << "nothing moved to the next row";
+    EXPECT_EQ(f.h.text(13, 1, 18), "           CITY:  ");
+    EXPECT_TRUE(f.h.speaker().played.empty());
+}
+
 TEST_F(Removal, RemoveFunctionRemovesAndStartsAgain) {
     f.h.keyboard().setCapsLock(true);
     f.h.press(kEnter).type("3").press(kEnter);

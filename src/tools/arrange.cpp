@@ -1,0 +1,125 @@
+#include "tools/arrange.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/settings.h"
+#include "data/stock.h"
+#include "data/store_counters.h"
+#include "platform/run_error.h"
+#include "tools/calendar.h"
+#include "tools/check.h"
+#include "tools/command_line.h"
+#include "tools/init.h"
+#include "tools/reindex.h"
+#include "tools/tool_error.h"
+
+namespace reelkeep::tools {
+
+namespace {
+
+void requireDirectory(const std::string& directory) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error))
+        throw ToolError(directory + " is no directory");
+}
+
+// The stores to re-index: the one asked for, which must be open, or every
+// open store.
+std::vector<int> storesToReindex(data::DataFiles& files, const ToolRequest& request) {
+    data::openKeys(files, data::OpenMode::kReadOnly);
+    std::vector<int> stores;
+    for (int store = 1; store <= data::kStores; ++store) {
+        if (request.store && *request.store != store) continue;
+        if (data::readStoreCounters(files, store).closed()) {
+            if (request.store) {
+                throw ToolError("store " + std::to_string(store) +
+                                " is closed (its capacity in KEYS.FIL is below 1)");
+            }
+            continue;
+        }
+        stores.push_back(store);
+    }
+    files.close(data::slot::kKeys);
+    if (stores.empty()) throw ToolError("no store is open in " + request.directory);
+    return stores;
+}
+
+int reindex(const ToolRequest& request, std::ostream& out, std::ostream& err) {
+    requireDirectory(request.directory);
+    platform::ErrorContext errors;
+    data::DataFiles files(common::directoryText(request.directory), false, errors);
+    int status = exit_status::kDone;
+    for (int store : storesToReindex(files, request)) {
+        const IndexRebuild rebuild = rebuildStoreIndexes(files, store);
+        const std::string text = std::to_string(store);
+        if (!rebuild.complete) {
+            err << "arrange: store " << text << ": " << rebuild.problem << ".\n";
+            status = exit_status::kProblems;
+            continue;
+        }
+        out << "Store " << text << ": " << rebuild.namesFiled << " customers filed in "
+            << data::files::nameIndex(text) << ", " << rebuild.phonesFiled << " in "
+            << data::files::phoneIndex(text) << ".\n";
+    }
+    return status;
+}
+
+int check(const ToolRequest& request, std::ostream& out) {
+    requireDirectory(request.directory);
+    platform::ErrorContext errors;
+    data::DataFiles files(common::directoryText(request.directory), false, errors);
+    const CheckReport report = checkDataDirectory(files);
+    for (const std::string& finding : report.findings()) out << finding << "\n";
+    if (report.consistent()) {
+        out << request.directory << ": consistent.\n";
+        return exit_status::kDone;
+    }
+    const std::size_t count = report.findings().size();
+    out << request.directory << ": " << count
+        << (count == 1 ? " inconsistency" : " inconsistencies") << " found.\n";
+    return exit_status::kProblems;
+}
+
+int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
+        platform::CivilDate today) {
+    switch (request.command) {
+        case Command::kHelp:
+            out << usageText();
+            return exit_status::kDone;
+        case Command::kInit:
+            out << initDataDirectory(request.init, Calendar().dateText(today)) << "\n";
+            return exit_status::kDone;
+        case Command::kReindex:
+            return reindex(request, out, err);
+        case Command::kCheck:
+            return check(request, out);
+        case Command::kDemo:
+            break;
+    }
+    throw ToolError("this command is not available yet");
+}
+
+}  // namespace
+
+int runArrange(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+               platform::CivilDate today) {
+    const auto parsed = parseToolArguments(arguments);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        err << "arrange: " << usage->message << "\nTry \"arrange --help\".\n";
+        return exit_status::kCannotRun;
+    }
+    try {
+        return run(std::get<ToolRequest>(parsed), out, err, today);
+    } catch (const ToolError& e) {
+        err << "arrange: " << e.what() << "\n";
+    } catch (const platform::RunError& e) {
+        // The data layer names the file and the system's reason.
+        err << "arrange: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        err << "arrange: " << e.what() << "\n";
+    }
+    return exit_status::kCannotRun;
+}
+
+}  // namespace reelkeep::tools

@@ -1,0 +1,477 @@
+#include "tools/check_customers.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "data/customers.h"
+#include "data/indexes.h"
+#include "data/invoices.h"
+#include "data/number_text.h"
+#include "data/stock.h"
+#include "data/store_counters.h"
+
+namespace reelkeep::tools {
+
+namespace {
+
+using data::CustomerA;
+using data::CustomerB;
+using data::IndexKind;
+
+enum class CellState {
+    kLive,
+    kEmpty,      // every empty-cell mark set
+    kBlank,      // neither a customer nor marked empty
+    kHalfEmpty,  // some marks set, others not
+};
+
+struct Cell {
+    CellState state = CellState::kBlank;
+    std::string lastName;
+    std::string homePhone;
+};
+
+struct Store {
+    int number;
+    std::string text;  // "1"-"4"
+    std::string fileA;
+    std::string fileB;
+    std::vector<Cell> cells;  // cell k at k - 1
+};
+
+CellState stateOf(const data::CustomerRecordA& a) {
+    const bool city = data::cityMarksEmpty(a);
+    const bool name = data::lastNameMarksEmpty(a);
+    const bool holder = data::cardHolderMarksEmpty(a);
+    if (city && name && holder) return CellState::kEmpty;
+    if (data::isLive(a)) return CellState::kLive;
+    if (!city && !name && !holder) return CellState::kBlank;
+    return CellState::kHalfEmpty;
+}
+
+bool allEmptyMarks(const data::CustomerRecordB& b) {
+    return data::field_text::allOf(std::string_view(b.bytes().data(), b.bytes().size()),
+                                   data::kEmptyMark);
+}
+
+std::string halfEmptyText(const data::CustomerRecordA& a) {
+    std::vector<std::string> marked, unmarked;
+    auto sort = [&](bool set, const char* field) { (set ? marked : unmarked).push_back(field); };
+    sort(data::lastNameMarksEmpty(a), "last name");
+    sort(data::cardHolderMarksEmpty(a), "main card holder");
+    sort(data::cityMarksEmpty(a), "city");
+    auto join = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        return text;
+    };
+    return "the cell is half empty: the " + join(marked) + " marked empty (\"X\"), the " +
+           join(unmarked) + " not";
+}
+
+void checkRecordA(FieldCheck& check, const data::CustomerRecordA& a) {
+    static constexpr std::pair<CustomerA, const char*> kDates[] = {
+        {CustomerA::kCardHolderBirthDate, "birth date (A)"},
+        {CustomerA::kSpouseBirthDate, "birth date (B)"},
+        {CustomerA::kPersonCBirthDate, "birth date (C)"},
+        {CustomerA::kPersonDBirthDate, "birth date (D)"},
+        {CustomerA::kPersonEBirthDate, "birth date (E)"},
+        {CustomerA::kAnniversaryDate, "special anniversary"},
+        {CustomerA::kBankCardExpiration, "bank card expiration"},
+    };
+    for (const auto& [field, label] : kDates)
+        check.date(static_cast<int>(field), label, a.text(field));
+    check.code(static_cast<int>(CustomerA::kCity), "city", a.text(CustomerA::kCity), 0, 25);
+    check.code(static_cast<int>(CustomerA::kBankCardType), "bank card type",
+               a.text(CustomerA::kBankCardType), 0, 25);
+}
+
+void checkLastTitles(CheckContext& context, FieldCheck& check, const data::CustomerRecordB& b) {
+    const auto field = static_cast<int>(CustomerB::kLastTitles);
+    for (int slot = 1; slot <= data::kLastTitleSlots; ++slot) {
+        const long title = data::lastTitle(b, slot);
+        const std::string_view text =
+            b.text(CustomerB::kLastTitles)
+                .substr(static_cast<std::size_t>((slot - 1) * data::kLastTitleWidth),
+                        data::kLastTitleWidth);
+        const std::string where = "last titles";
+        if (!data::field_text::trimmed(text).empty() && !isNumberText(text)) {
+            check.fieldFault(
+                field, where,
+                "slot " + std::to_string(slot) + " " + quoted(text) + " is no title number");
+        } else if (title < 0 || title > context.stock.titleRecords) {
+            check.fieldFault(field, where,
+                             "slot " + std::to_string(slot) + " names title " +
+                                 std::to_string(title) + ", beyond the " +
+                                 std::to_string(context.stock.titleRecords) +
+                                 " titles in TITLES.FIL");
+        }
+    }
+}
+
+// The customer's last three invoices must be on file, in their day file,
+// for this customer, most recent first.
+void checkLastInvoices(CheckContext& context, FieldCheck& check, const data::CustomerRecordB& b,
+                       const Store& store, long cell, const DayFiles& days) {
+    double previous = 0;
+    bool inOrder = true;
+    for (int i = 0; i < 3; ++i) {
+        const auto dateField =
+            static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceDate1) + i);
+        const auto numberField =
+            static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceNumber1) + i);
+        const std::string_view date = b.text(dateField);
+        const std::string label = "last invoice " + std::to_string(i + 1);
+        check.number(static_cast<int>(numberField), label + " number", b.text(numberField));
+        if (data::field_text::trimmed(date).empty()) continue;
+        if (!context.calendar.isDate(date)) {
+            check.fieldFault(static_cast<int>(dateField), label, quoted(date) + " is no date");
+            continue;
+        }
+        const double day = context.calendar.dayNumber(date);
+        if (i > 0 && previous != 0 && day > previous) inOrder = false;
+        previous = day;
+
+        const std::string file = *data::files::invoiceFile(date);
+        const long number = static_cast<long>(b.whole(numberField));
+        const auto found = days.find(file);
+        std::string fault;
+        if (found == days.end()) {
+            fault = file + " is not in the data directory";
+        } else if (!found->second.holdsInvoices) {
+            fault = file + " holds no invoices";
+        } else if (number < 1 || number > static_cast<long>(found->second.invoices.size())) {
+            fault = "invoice " + std::to_string(number) + " is not among the " +
+                    std::to_string(found->second.invoices.size()) + " invoices of " + file;
+        } else {
+            const DayInvoice& invoice =
+                found->second.invoices[static_cast<std::size_t>(number - 1)];
+            if (invoice.store != store.number || invoice.customer != cell) {
+                fault = "invoice " + std::to_string(number) + " of " + file +
+                        " belongs to customer " + std::to_string(invoice.customer) + " of store " +
+                        std::to_string(invoice.store);
+            }
+        }
+        if (!fault.empty()) check.fieldFault(static_cast<int>(dateField), label, fault);
+    }
+    if (!inOrder) check.fault("the last three invoices are not in order, most recent first");
+}
+
+void checkRecordB(CheckContext& context, FieldCheck& check, const data::CustomerRecordB& b,
+                  const Store& store, long cell, const DayFiles& days) {
+    const std::string_view vcr = b.text(CustomerB::kOwnsVcr);
+    if (vcr != "Y" && vcr != "N" && vcr != " ")
+        check.fieldFault(1, "owns a VCR", quoted(vcr) + " is neither Y nor N");
+    static constexpr std::pair<CustomerB, const char*> kDates[] = {
+        {CustomerB::kFirstVisitDate, "first visit"},
+        {CustomerB::kLastVisitDate, "last visit"},
+        {CustomerB::kMembershipStartDate, "membership start"},
+        {CustomerB::kMembershipExpirationDate, "membership expiration"},
+        {CustomerB::kLastCreditDate, "last credit"},
+    };
+    for (const auto& [field, label] : kDates)
+        check.date(static_cast<int>(field), label, b.text(field));
+    check.code(6, "membership type", b.text(CustomerB::kMembershipType), 0, 3);
+    static constexpr std::pair<int, const char*> kNumbers[] = {
+        {9, "late invoices"},     {10, "late hours"},       {11, "check-in fees"},
+        {12, "membership fees"},  {13, "movie credits"},    {14, "check-out balance"},
+        {15, "check-in balance"}, {16, "deposit"},          {18, "movie rentals A"},
+        {19, "movie rentals B"},  {20, "movie rentals C"},  {21, "player rentals A"},
+        {22, "player rentals B"}, {23, "player rentals C"}, {24, "dollars spent A"},
+        {25, "dollars spent B"},  {26, "dollars spent C"},
+    };
+    for (const auto& [field, label] : kNumbers) check.number(field, label, b.text(field));
+    const std::string_view out = b.text(CustomerB::kItemsOut);
+    check.number(17, "movies out", out.substr(0, 3));
+    check.number(17, "players out", out.substr(3, 3));
+    check.code(36, "warning beeps", b.text(CustomerB::kWarningBeeps), 0, 9);
+    checkLastTitles(context, check, b);
+    checkLastInvoices(context, check, b, store, cell, days);
+}
+
+void readCells(CheckContext& context, Store& store, const DayFiles& days) {
+    data::DataFiles& files = context.files;
+    files.open(data::slot::kCustomerA, store.fileA, data::CustomerRecordA::kLength,
+               data::OpenMode::kReadOnly);
+    files.open(data::slot::kCustomerB, store.fileB, data::CustomerRecordB::kLength,
+               data::OpenMode::kReadOnly);
+    checkWholeRecords(context, data::slot::kCustomerA, store.fileA, data::CustomerRecordA::kLength);
+    checkWholeRecords(context, data::slot::kCustomerB, store.fileB, data::CustomerRecordB::kLength);
+    const long cellsA = files.recordCount(data::slot::kCustomerA);
+    const long cellsB = files.recordCount(data::slot::kCustomerB);
+    if (cellsA != cellsB) {
+        context.report.note(store.fileB, "",
+                            "holds " + std::to_string(cellsB) + " cells, but " + store.fileA +
+                                " holds " + std::to_string(cellsA) +
+                                " (the two files hold the same cells)");
+    }
+
+    data::CustomerFiles customers(files, store.text);
+    data::CustomerRecordA a;
+    data::CustomerRecordB b;
+    store.cells.resize(static_cast<std::size_t>(cellsA));
+    for (long k = 1; k <= cellsA; ++k) {
+        customers.readA(k, a);
+        Cell& cell = store.cells[static_cast<std::size_t>(k - 1)];
+        cell.state = stateOf(a);
+        FieldCheck checkA(context, store.fileA, k);
+        const bool hasB = k <= cellsB;
+        if (hasB) customers.readB(k, b);
+        FieldCheck checkB(context, store.fileB, k);
+        switch (cell.state) {
+            case CellState::kLive:
+                cell.lastName = a.text(CustomerA::kLastName);
+                cell.homePhone = a.text(CustomerA::kHomePhone);
+                checkRecordA(checkA, a);
+                if (k > data::kHighestCustomerNumber)
+                    checkA.fault("holds a customer, but customer numbers end at 9999");
+                if (!hasB) break;
+                if (allEmptyMarks(b)) {
+                    checkB.fault("marked empty, but " + store.fileA + " record " +
+                                 std::to_string(k) + " holds the customer " +
+                                 quoted(cell.lastName));
+                } else {
+                    checkRecordB(context, checkB, b, store, k, days);
+                }
+                break;
+            case CellState::kEmpty:
+                if (hasB && !allEmptyMarks(b))
+                    checkB.fault("holds data, but the cell is empty in " + store.fileA);
+                break;
+            case CellState::kBlank:
+                checkA.fault("the record is blank: neither a customer nor an empty cell (\"X\")");
+                break;
+            case CellState::kHalfEmpty:
+                checkA.fault(halfEmptyText(a));
+                break;
+        }
+    }
+    files.close(data::slot::kCustomerA);
+    files.close(data::slot::kCustomerB);
+}
+
+std::string number(double value) {
+    return data::numberText(value);
+}
+
+void checkCounters(CheckContext& context, const Store& store, const data::StoreCounters& counters) {
+    const long record = data::storeCountersRecord(store.number);
+    data::KeyRecord keys;
+    data::readKeys(context.files, record, keys);
+    FieldCheck check(context, data::files::kKeys, record);
+    static constexpr const char* kNames[] = {"capacity", "highest number", "empty cells",
+                                             "scan start"};
+    bool numbers = true;
+    for (int field = 1; field <= 4; ++field) {
+        const std::string_view text = keys.text(field);
+        if (data::field_text::trimmed(text).empty() || isNumberText(text)) continue;
+        check.fieldFault(field, kNames[field - 1], quoted(text) + " is no number");
+        numbers = false;
+    }
+    if (!numbers) return;
+
+    const std::string prefix = "store " + store.text + " ";
+    const auto cellsOnFile = static_cast<long>(store.cells.size());
+    const auto highest = static_cast<long>(counters.highestNumber);
+    long highestLive = 0;
+    long empty = 0;
+    long firstFree = 0;
+    for (long k = 1; k <= cellsOnFile; ++k) {
+        const CellState state = store.cells[static_cast<std::size_t>(k - 1)].state;
+        if (state == CellState::kLive) highestLive = k;
+        if (state != CellState::kLive && k <= highest) ++empty;
+        if (state == CellState::kEmpty && firstFree == 0) firstFree = k;
+    }
+    // Cells past the end of the file are no customers either.
+    if (highest > cellsOnFile) empty += highest - cellsOnFile;
+
+    if (highestLive > highest) {
+        check.fault(prefix + "highest number is " + number(counters.highestNumber) + ", but cell " +
+                    std::to_string(highestLive) + " holds a customer");
+    }
+    if (highest > cellsOnFile) {
+        check.fault(prefix + "highest number " + number(counters.highestNumber) +
+                    " lies beyond the " + std::to_string(cellsOnFile) + " cells of " + store.fileA);
+    }
+    if (static_cast<double>(empty) != counters.emptyCells) {
+        check.fault(prefix + "empty cells is " + number(counters.emptyCells) + ", but " +
+                    std::to_string(empty) + " of the cells up to the highest number " +
+                    number(counters.highestNumber) + " are empty");
+    }
+    if (counters.customersOnFile() > counters.capacity) {
+        check.fault(prefix + "capacity " + number(counters.capacity) + " is below the " +
+                    number(counters.customersOnFile()) + " customers on file");
+    }
+    if (counters.capacity > static_cast<double>(cellsOnFile)) {
+        check.fault(prefix + "capacity is " + number(counters.capacity) + ", but " + store.fileA +
+                    " holds only " + std::to_string(cellsOnFile) + " cells");
+    }
+    if (firstFree != 0 && static_cast<double>(firstFree) < counters.firstCellToScan()) {
+        check.fault(prefix + "scan start " + number(counters.scanStart) +
+                    " passes over the empty cell " + std::to_string(firstFree) +
+                    ", which the free cell search would never offer");
+    }
+}
+
+// The slots holding one customer along the probe sequence of a key, as a
+// search for that key meets them.
+using SlotsAlong = std::map<long, std::vector<long>>;
+
+SlotsAlong walk(const std::vector<std::string>& slots, const std::string& key) {
+    SlotsAlong along;
+    std::set<long> seen;
+    data::ProbeSequence probes(data::indexHash(key));
+    while (probes.probes() < data::kSearchProbeLimit) {
+        const long slot = probes.next();
+        const std::string& text = slots[static_cast<std::size_t>(slot)];
+        if (text == data::kUnusedSlot) break;
+        if (!seen.insert(slot).second) continue;
+        if (const long customer = data::slotCustomer(text)) along[customer].push_back(slot);
+    }
+    return along;
+}
+
+std::string keyText(IndexKind kind, const Cell& cell) {
+    return data::indexKey(kind, kind == IndexKind::kName ? cell.lastName : cell.homePhone);
+}
+
+std::string describe(IndexKind kind, const Cell& cell) {
+    return kind == IndexKind::kName ? quoted(cell.lastName)
+                                    : "the home phone " + quoted(cell.homePhone);
+}
+
+std::vector<std::string> readSlots(CheckContext& context, const std::string& name) {
+    data::DataFiles& files = context.files;
+    files.open(data::slot::kIndex, name, data::IndexSlot::kLength, data::OpenMode::kReadOnly);
+    const long long expected = data::kIndexSlots * static_cast<long long>(data::IndexSlot::kLength);
+    if (files.byteSize(data::slot::kIndex) != expected) {
+        context.report.note(name, "",
+                            "holds " + std::to_string(files.byteSize(data::slot::kIndex)) +
+                                " bytes; an index is " + std::to_string(data::kIndexSlots) +
+                                " slots of 4 bytes (" + std::to_string(expected) + " bytes)");
+    }
+    std::vector<std::string> slots(static_cast<std::size_t>(data::kIndexSlots + 1));
+    data::IndexSlot slot;
+    for (long p = 1; p <= data::kIndexSlots; ++p) {
+        files.read(data::slot::kIndex, p, slot.mutableBytes());
+        slots[static_cast<std::size_t>(p)] = slot.text(1);
+    }
+    files.close(data::slot::kIndex);
+    return slots;
+}
+
+void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
+    const std::string name = kind == IndexKind::kName ? data::files::nameIndex(store.text)
+                                                      : data::files::phoneIndex(store.text);
+    if (!requireFile(context, name)) return;
+    const std::vector<std::string> slots = readSlots(context, name);
+    const auto cells = static_cast<long>(store.cells.size());
+
+    std::map<std::string, SlotsAlong> walks;
+    for (const Cell& cell : store.cells) {
+        if (cell.state != CellState::kLive) continue;
+        const std::string key = keyText(kind, cell);
+        if (!key.empty() && !walks.contains(key)) walks.emplace(key, walk(slots, key));
+    }
+    auto reachable = [&](long customer) -> const std::vector<long>* {
+        const Cell& cell = store.cells[static_cast<std::size_t>(customer - 1)];
+        const auto along = walks.find(keyText(kind, cell));
+        if (along == walks.end()) return nullptr;
+        const auto found = along->second.find(customer);
+        return found == along->second.end() ? nullptr : &found->second;
+    };
+
+    for (long p = 1; p <= data::kIndexSlots; ++p) {
+        const std::string& text = slots[static_cast<std::size_t>(p)];
+        if (text == data::kUnusedSlot || text == data::kDeletedSlot) continue;
+        const long customer = data::slotCustomer(text);
+        std::string fault;
+        if (customer == 0 || text != data::slotText(customer)) {
+            fault = quoted(text) + " is neither a customer number nor \"XXXX\" (unused) or " +
+                    "\"****\" (deleted)";
+        } else if (customer > cells) {
+            fault = "points to customer " + std::to_string(customer) + ", beyond the " +
+                    std::to_string(cells) + " cells of " + store.fileA;
+        } else if (store.cells[static_cast<std::size_t>(customer - 1)].state != CellState::kLive) {
+            fault = "points to customer " + std::to_string(customer) + ", an empty cell";
+        } else {
+            const Cell& cell = store.cells[static_cast<std::size_t>(customer - 1)];
+            const std::vector<long>* along = reachable(customer);
+            if (keyText(kind, cell).empty()) {
+                fault =
+                    "points to customer " + std::to_string(customer) + ", who has no home phone";
+            } else if (!along || std::find(along->begin(), along->end(), p) == along->end()) {
+                fault = "points to customer " + std::to_string(customer) + ", but a search for " +
+                        describe(kind, cell) + " never reaches this slot";
+            }
+        }
+        if (!fault.empty()) context.report.note(name, slotPlace(p), fault);
+    }
+
+    for (long k = 1; k <= std::min(cells, data::kHighestCustomerNumber); ++k) {
+        const Cell& cell = store.cells[static_cast<std::size_t>(k - 1)];
+        if (cell.state != CellState::kLive || keyText(kind, cell).empty()) continue;
+        const std::vector<long>* along = reachable(k);
+        const std::string what = kind == IndexKind::kName ? "name" : "phone";
+        if (!along) {
+            context.report.note(
+                store.fileA, recordPlace(k),
+                describe(kind, cell) + " is missing from the " + what + " index " + name);
+        } else if (along->size() > 1) {
+            std::string list;
+            for (long slot : *along) list += (list.empty() ? "" : ", ") + std::to_string(slot);
+            context.report.note(store.fileA, recordPlace(k),
+                                describe(kind, cell) + " is filed " +
+                                    std::to_string(along->size()) + " times in " + name +
+                                    " (slots " + list + ")");
+        }
+    }
+}
+
+void checkStore(CheckContext& context, const DayFiles& days, int number,
+                const data::StoreCounters& counters) {
+    Store store{number, std::to_string(number), {}, {}, {}};
+    store.fileA = data::files::customerFileA(store.text);
+    store.fileB = data::files::customerFileB(store.text);
+    const bool haveA = requireFile(context, store.fileA);
+    const bool haveB = requireFile(context, store.fileB);
+    if (!haveA || !haveB) return;
+    bool read = false;
+    checkGuarded(context, store.fileA, [&] {
+        readCells(context, store, days);
+        read = true;
+    });
+    if (!read) return;
+    checkGuarded(context, data::files::kKeys, [&] {
+        data::openKeys(context.files, data::OpenMode::kReadOnly);
+        checkCounters(context, store, counters);
+        context.files.close(data::slot::kKeys);
+    });
+    for (IndexKind kind : {IndexKind::kName, IndexKind::kPhone}) {
+        const std::string name = kind == IndexKind::kName ? data::files::nameIndex(store.text)
+                                                          : data::files::phoneIndex(store.text);
+        checkGuarded(context, name, [&] { checkIndex(context, store, kind); });
+    }
+}
+
+}  // namespace
+
+void checkStores(CheckContext& context, const DayFiles& days) {
+    if (!requireFile(context, data::files::kKeys)) return;
+    std::vector<std::pair<int, data::StoreCounters>> open;
+    checkGuarded(context, data::files::kKeys, [&] {
+        data::openKeys(context.files, data::OpenMode::kReadOnly);
+        checkWholeRecords(context, data::slot::kKeys, data::files::kKeys, data::KeyRecord::kLength);
+        for (int store = 1; store <= data::kStores; ++store) {
+            const data::StoreCounters counters = data::readStoreCounters(context.files, store);
+            if (!counters.closed()) open.emplace_back(store, counters);
+        }
+        context.files.close(data::slot::kKeys);
+    });
+    for (const auto& [store, counters] : open) checkStore(context, days, store, counters);
+}
+
+}  // namespace reelkeep::tools

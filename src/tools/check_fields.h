@@ -1,0 +1,72 @@
+#pragma once
+// The checks of a data directory share the files, the report and what the
+// files read first told about the stock; and every record check asks the
+// same questions of its fields: is this a date, a number, a code in range.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "data/access.h"
+#include "tools/calendar.h"
+#include "tools/check_report.h"
+
+namespace reelkeep::tools {
+
+// The sizes of the stock and item files, which the customer records and
+// the invoice lines refer into.
+struct StockFacts {
+    long copyRecords = 0;
+    long titleRecords = 0;
+    long playerRecords = 0;
+    long miscRecords = 0;
+    long merchRecords = 0;
+};
+
+struct CheckContext {
+    data::DataFiles& files;
+    CheckReport& report;
+    Calendar calendar;
+    StockFacts stock;
+};
+
+// True for a number text as fields hold it: blanks around an optional sign,
+// digits with an optional decimal point and an optional exponent.
+bool isNumberText(std::string_view text);
+
+// Reports a file that is missing and gives false, so the caller skips it.
+bool requireFile(CheckContext& context, std::string_view name);
+
+// Runs one file's check; a file that cannot be read is reported with the
+// system's reason instead of ending the whole check.
+void checkGuarded(CheckContext& context, std::string_view name, const std::function<void()>& check);
+
+// Reports a file whose length is not whole records of `recordLength` bytes;
+// the file must be open in `slot`.
+void checkWholeRecords(CheckContext& context, int slot, std::string_view name,
+                       std::size_t recordLength);
+
+// The field checks of one record of one file.
+class FieldCheck {
+  public:
+    FieldCheck(CheckContext& context, std::string_view file, long record);
+    // A record named in its own words ("record 4 (invoice 3)").
+    FieldCheck(CheckContext& context, std::string_view file, std::string place);
+
+    // A date, or blank.
+    void date(int field, std::string_view label, std::string_view text);
+    // A number, or blank.
+    void number(int field, std::string_view label, std::string_view text);
+    // A whole number lowest-highest; blank reads as 0.
+    void code(int field, std::string_view label, std::string_view text, long lowest, long highest);
+
+    void fault(std::string_view what);
+    void fieldFault(int field, std::string_view label, std::string_view what);
+
+  private:
+    CheckContext& context_;
+    std::string file_;
+    std::string place_;
+};
+
+}  // namespace reelkeep::tools

@@ -1,0 +1,177 @@
+#include "tools/check_invoices.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "data/customers.h"
+#include "data/invoices.h"
+
+namespace reelkeep::tools {
+
+namespace {
+
+using data::InvoiceField;
+
+std::string capitals(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// MM-DD-YY.INV, in any letter case.
+bool isDayFileName(const std::string& name) {
+    const std::string upper = capitals(name);
+    if (upper.size() != 12 || !upper.ends_with(".INV")) return false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const bool dash = i == 2 || i == 5;
+        if (dash ? upper[i] != '-' : std::isdigit(static_cast<unsigned char>(upper[i])) == 0)
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> dayFileNames(const data::DataFiles& files) {
+    namespace fs = std::filesystem;
+    const fs::path folder = files.directory().empty() ? fs::path(".") : fs::path(files.directory());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && isDayFileName(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The records an item number can name, by kind.
+long recordsOfKind(const StockFacts& stock, data::ItemKind kind) {
+    switch (kind) {
+        case data::ItemKind::kPlayer:
+            return stock.playerRecords;
+        case data::ItemKind::kMisc:
+            return stock.miscRecords;
+        case data::ItemKind::kMovie:
+            return stock.copyRecords;
+        case data::ItemKind::kMerch:
+            return stock.merchRecords;
+    }
+    return 0;
+}
+
+std::string_view fileOfKind(data::ItemKind kind) {
+    switch (kind) {
+        case data::ItemKind::kPlayer:
+            return data::files::kPlayers;
+        case data::ItemKind::kMisc:
+            return data::files::kMisc;
+        case data::ItemKind::kMovie:
+            return data::files::kMovies;
+        case data::ItemKind::kMerch:
+            return data::files::kMerch;
+    }
+    return {};
+}
+
+void checkLine(CheckContext& context, FieldCheck& check, const data::InvoiceRecord& invoice,
+               int line) {
+    const int salesField = static_cast<int>(InvoiceField::kFirstSalesLine) + line - 1;
+    const int returnField = static_cast<int>(InvoiceField::kFirstReturnLine) + line - 1;
+    const std::string salesLabel = "sales line " + std::to_string(line);
+    const std::string returnLabel = "return line " + std::to_string(line);
+    const data::SalesLine sales = data::salesLine(invoice, line);
+
+    const std::string_view itemText = sales.text(data::SalesLineField::kItemNumber);
+    const long item = static_cast<long>(sales.whole(data::SalesLineField::kItemNumber));
+    const std::optional<data::ItemLocation> location = data::locateItem(item);
+    if (!isNumberText(itemText) || !location) {
+        check.fieldFault(salesField, salesLabel,
+                         "item number " + quoted(itemText) + " names no item");
+    } else if (location->record > recordsOfKind(context.stock, location->kind)) {
+        check.fieldFault(
+            salesField, salesLabel,
+            "item " + std::to_string(item) + " is record " + std::to_string(location->record) +
+                " of " + std::string(fileOfKind(location->kind)) + ", which holds only " +
+                std::to_string(recordsOfKind(context.stock, location->kind)) + " records");
+    }
+    if (const auto charge = sales.text(data::SalesLineField::kCharge);
+        !data::field_text::trimmed(charge).empty() && !isNumberText(charge))
+        check.fieldFault(salesField, salesLabel, "charge " + quoted(charge) + " is no number");
+    if (const auto due = sales.text(data::SalesLineField::kDueDate);
+        !context.calendar.isDateOrBlank(due))
+        check.fieldFault(salesField, salesLabel, "due date " + quoted(due) + " is no date");
+
+    const data::ReturnLine back = data::returnLine(invoice, line);
+    if (const auto date = back.text(data::ReturnLineField::kReturnDate);
+        !data::stillOut(back) && !context.calendar.isDate(date))
+        check.fieldFault(returnField, returnLabel, "return date " + quoted(date) + " is no date");
+    for (auto amount :
+         {data::ReturnLineField::kTaxAtCheckIn, data::ReturnLineField::kFeesAtCheckIn,
+          data::ReturnLineField::kReceivedAtCheckIn, data::ReturnLineField::kReceivedAtCheckOut,
+          data::ReturnLineField::kDeposit}) {
+        const auto text = back.text(amount);
+        if (!data::field_text::trimmed(text).empty() && !isNumberText(text))
+            check.fieldFault(returnField, returnLabel, "amount " + quoted(text) + " is no number");
+    }
+}
+
+void checkInvoice(CheckContext& context, FieldCheck& check, const data::InvoiceRecord& invoice) {
+    check.code(3, "store", invoice.text(InvoiceField::kStore), 1, 4);
+    check.code(4, "customer", invoice.text(InvoiceField::kCustomer), 1,
+               data::kHighestCustomerNumber);
+    check.number(5, "membership fee", invoice.text(InvoiceField::kMembershipFee));
+    static constexpr int kAmountFields[] = {20, 21, 22, 23, 24, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+    for (int field : kAmountFields) check.number(field, "amount", invoice.text(field));
+    check.code(37, "lines used", invoice.text(InvoiceField::kLinesUsed), 0, data::kInvoiceLines);
+    for (int line = 1; line <= data::linesUsed(invoice); ++line)
+        checkLine(context, check, invoice, line);
+}
+
+DayFile checkDayFile(CheckContext& context, const std::string& name) {
+    DayFile day;
+    data::DataFiles& files = context.files;
+    files.open(data::slot::kInvoices, name, data::InvoiceRecord::kLength,
+               data::OpenMode::kReadOnly);
+    checkWholeRecords(context, data::slot::kInvoices, name, data::InvoiceRecord::kLength);
+    const long records = files.recordCount(data::slot::kInvoices);
+    data::InvoiceRecord record;
+    data::readInvoiceHeader(files, record);
+    day.holdsInvoices = data::holdsInvoices(record);
+    if (!day.holdsInvoices) {
+        files.close(data::slot::kInvoices);
+        return day;
+    }
+
+    FieldCheck header(context, name, 1);
+    const auto countText = record.text(InvoiceField::kMembershipFee);
+    long count = data::invoiceCount(record);
+    if (!isNumberText(countText) || count < 0) {
+        header.fieldFault(5, "number of invoices", quoted(countText) + " is no count");
+        count = 0;
+    } else if (count > records - 1) {
+        header.fault("counts " + std::to_string(count) + " invoices, but the file holds " +
+                     std::to_string(std::max(records - 1, 0L)));
+        count = std::max(records - 1, 0L);
+    }
+    for (long k = 1; k <= count; ++k) {
+        data::readInvoice(files, k, record);
+        FieldCheck check(context, name,
+                         recordPlace(k + 1) + " (invoice " + std::to_string(k) + ")");
+        checkInvoice(context, check, record);
+        day.invoices.push_back({static_cast<long>(record.whole(InvoiceField::kStore)),
+                                static_cast<long>(record.whole(InvoiceField::kCustomer))});
+    }
+    files.close(data::slot::kInvoices);
+    return day;
+}
+
+}  // namespace
+
+DayFiles checkDayFiles(CheckContext& context) {
+    DayFiles days;
+    for (const std::string& name : dayFileNames(context.files)) {
+        checkGuarded(context, name, [&] { days[capitals(name)] = checkDayFile(context, name); });
+    }
+    return days;
+}
+
+}  // namespace reelkeep::tools

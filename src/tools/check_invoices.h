@@ -1,0 +1,31 @@
+#pragma once
+// The check of the day invoice files, and what they hold for the check of
+// the customers' references to their last invoices.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/check_fields.h"
+
+namespace reelkeep::tools {
+
+struct DayInvoice {
+    long store = 0;
+    long customer = 0;
+};
+
+struct DayFile {
+    bool holdsInvoices = false;        // marked "321" in its header
+    std::vector<DayInvoice> invoices;  // invoice k at k - 1
+};
+
+// By file name in capitals ("12-21-88.INV").
+using DayFiles = std::map<std::string, DayFile>;
+
+// Checks every day invoice file (MM-DD-YY.INV) of the data directory: whole
+// records, a header count the file holds, and the fields and item numbers
+// of every invoice.
+DayFiles checkDayFiles(CheckContext& context);
+
+}  // namespace reelkeep::tools

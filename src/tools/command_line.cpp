@@ -1,0 +1,195 @@
+#include "tools/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "data/customers.h"
+
+namespace reelkeep::tools {
+
+namespace {
+
+// An option as given: its name and its value (empty for a switch).
+struct Option {
+    std::string_view name;
+    std::string_view value;
+};
+
+// An option a command takes; one with a value is given as "--name value"
+// or "--name=value".
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+};
+
+std::optional<Command> commandNamed(std::string_view name) {
+    if (name == "init") return Command::kInit;
+    if (name == "demo") return Command::kDemo;
+    if (name == "check") return Command::kCheck;
+    if (name == "reindex") return Command::kReindex;
+    return std::nullopt;
+}
+
+std::span<const OptionSpec> optionsOf(Command command) {
+    static constexpr OptionSpec kInit[] = {
+        {"--stores", true}, {"--capacity", true}, {"--force", false}};
+    static constexpr OptionSpec kDemo[] = {{"--force", false}};
+    static constexpr OptionSpec kReindex[] = {{"--store", true}};
+    switch (command) {
+        case Command::kInit:
+            return kInit;
+        case Command::kDemo:
+            return kDemo;
+        case Command::kReindex:
+            return kReindex;
+        default:
+            return {};
+    }
+}
+
+// A whole number lowest-highest written in digits only.
+std::optional<long> numberIn(std::string_view text, long lowest, long highest) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+struct Parsed {
+    std::vector<std::string> directories;
+    std::vector<Option> options;
+};
+
+std::variant<Parsed, UsageError> split(Command command, std::span<const std::string> rest,
+                                       std::string_view commandName) {
+    Parsed parsed;
+    const auto specs = optionsOf(command);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& argument = rest[i];
+        if (!argument.starts_with("--")) {
+            parsed.directories.push_back(argument);
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = std::string_view(argument).substr(0, equals);
+        const auto spec = std::find_if(specs.begin(), specs.end(),
+                                       [&](const OptionSpec& s) { return s.name == name; });
+        if (spec == specs.end()) {
+            return UsageError{"arrange " + std::string(commandName) + " has no option " +
+                              std::string(name)};
+        }
+        if (!spec->takesValue) {
+            if (equals != std::string::npos)
+                return UsageError{std::string(name) + " takes no value"};
+            parsed.options.push_back({spec->name, {}});
+            continue;
+        }
+        std::string_view value;
+        if (equals != std::string::npos) {
+            value = std::string_view(argument).substr(equals + 1);
+        } else if (i + 1 < rest.size()) {
+            value = rest[++i];
+        } else {
+            return UsageError{std::string(name) + " needs a value"};
+        }
+        parsed.options.push_back({spec->name, value});
+    }
+    return parsed;
+}
+
+std::optional<UsageError> apply(const Option& option, ToolRequest& request) {
+    auto bad = [&](std::string_view range) {
+        return UsageError{std::string(option.name) + " must be a number " + std::string(range) +
+                          ", not \"" + std::string(option.value) + "\""};
+    };
+    if (option.name == "--force") {
+        request.force = true;
+        request.init.force = true;
+    } else if (option.name == "--stores") {
+        const auto n = numberIn(option.value, 1, data::kStores);
+        if (!n) return bad("from 1 to 4");
+        request.init.stores = static_cast<int>(*n);
+    } else if (option.name == "--capacity") {
+        const auto n = numberIn(option.value, 1, data::kHighestCustomerNumber);
+        if (!n) return bad("from 1 to 9999");
+        request.init.capacity = *n;
+    } else if (option.name == "--store") {
+        const auto n = numberIn(option.value, 1, data::kStores);
+        if (!n) return bad("from 1 to 4");
+        request.store = static_cast<int>(*n);
+    }
+    return std::nullopt;
+}
+
+bool asksForHelp(std::span<const std::string> arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return a == "--help" || a == "-h" || a == "help";
+    });
+}
+
+}  // namespace
+
+std::variant<ToolRequest, UsageError> parseToolArguments(std::span<const std::string> arguments) {
+    if (arguments.empty()) return UsageError{"no command given"};
+    if (asksForHelp(arguments)) return ToolRequest{};
+    const std::optional<Command> command = commandNamed(arguments[0]);
+    if (!command) return UsageError{"unknown command \"" + arguments[0] + "\""};
+
+    auto parsed = split(*command, arguments.subspan(1), arguments[0]);
+    if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
+    const Parsed& p = std::get<Parsed>(parsed);
+    if (p.directories.empty())
+        return UsageError{"arrange " + arguments[0] + " needs the data directory"};
+    if (p.directories.size() > 1) {
+        return UsageError{"arrange " + arguments[0] + " takes one data directory, not \"" +
+                          p.directories[0] + "\" and \"" + p.directories[1] + "\""};
+    }
+    if (p.directories[0].empty()) return UsageError{"the data directory name is empty"};
+
+    ToolRequest request;
+    request.command = *command;
+    request.directory = p.directories[0];
+    request.init.directory = request.directory;
+    for (const Option& option : p.options) {
+        if (auto error = apply(option, request)) return *error;
+    }
+    return request;
+}
+
+std::string usageText() {
+    return R"(Usage: arrange COMMAND DIR [OPTIONS]
+
+Creates, fills, checks and re-indexes the data directory of a video store.
+
+Commands:
+  init DIR [--stores N] [--capacity C] [--force]
+      Makes a fresh data directory: stores 1 to N (1-4, default 1) open with
+      C customer cells each (1-9999, default 1000), the other stores closed;
+      empty stock files, option lists, company and daily settings.
+  demo DIR [--force]
+      Makes a data directory as a store has it after some years: two stores
+      with a few hundred customers, several hundred titles with their copies,
+      players, other items, merchandise and day invoice files. Every run
+      writes the same files.
+  check DIR
+      Reads every file and reports, with file and record numbers, what is
+      inconsistent.
+  reindex DIR [--store N]
+      Rebuilds the name and phone indexes of store N (default: every open
+      store) from its customer files. The new index is written beside the
+      old one, which is replaced only when the new one is complete. Run it
+      while no workstation uses the store.
+
+Options:
+  --force   init and demo replace the files of an existing data directory.
+  --help    shows this text.
+
+Exit status: 0 done (check: consistent); 1 check found something
+inconsistent, or an index could not be rebuilt; 2 the command could not run.
+)";
+}
+
+}  // namespace reelkeep::tools

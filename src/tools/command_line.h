@@ -1,0 +1,34 @@
+#pragma once
+// The arrange command line: a command, the data directory and the
+// command's options.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "tools/init.h"
+
+namespace reelkeep::tools {
+
+enum class Command { kHelp, kInit, kDemo, kCheck, kReindex };
+
+struct ToolRequest {
+    Command command = Command::kHelp;
+    std::string directory;
+    InitRequest init;          // kInit (its directory is `directory`)
+    bool force = false;        // kInit, kDemo
+    std::optional<int> store;  // kReindex: only this store
+};
+
+// What is wrong with a command line, for the user.
+struct UsageError {
+    std::string message;
+};
+
+std::variant<ToolRequest, UsageError> parseToolArguments(std::span<const std::string> arguments);
+
+// The --help text.
+std::string usageText();
+
+}  // namespace reelkeep::tools

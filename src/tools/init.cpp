@@ -1,0 +1,131 @@
+#include "tools/init.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/settings.h"
+#include "data/customers.h"
+#include "data/indexes.h"
+#include "data/items.h"
+#include "data/stock.h"
+#include "tools/tool_error.h"
+
+namespace reelkeep::tools {
+
+namespace {
+
+std::string storeText(int store) {
+    return std::to_string(store);
+}
+
+// Every file name this tool writes into a data directory.
+std::vector<std::string> dataFileNames() {
+    std::vector<std::string> names;
+    for (std::string_view name :
+         {data::files::kKeys, data::files::kMovies, data::files::kTitles, data::files::kPlayers,
+          data::files::kMisc, data::files::kMerch, data::files::kOptions, data::files::kSkip,
+          data::files::kCompany, data::files::kDaily})
+        names.emplace_back(name);
+    for (int store = 1; store <= data::kStores; ++store) {
+        const std::string text = storeText(store);
+        for (auto name : {data::files::customerFileA(text), data::files::customerFileB(text),
+                          data::files::nameIndex(text), data::files::phoneIndex(text)})
+            names.push_back(name);
+    }
+    return names;
+}
+
+void writeEmptyCells(data::DataFiles& files, int slotNumber, const std::string& name,
+                     std::size_t recordLength, long cells) {
+    files.open(slotNumber, name, recordLength, data::OpenMode::kReplace);
+    const std::string marks(recordLength * static_cast<std::size_t>(cells), data::kEmptyMark);
+    if (!marks.empty()) files.writeRecords(slotNumber, 1, marks);
+    files.close(slotNumber);
+}
+
+void writeStore(data::DataFiles& files, int store, long capacity) {
+    const std::string text = storeText(store);
+    writeEmptyCells(files, data::slot::kCustomerA, data::files::customerFileA(text),
+                    data::CustomerRecordA::kLength, capacity);
+    writeEmptyCells(files, data::slot::kCustomerB, data::files::customerFileB(text),
+                    data::CustomerRecordB::kLength, capacity);
+    data::createEmptyIndex(files, data::files::nameIndex(text));
+    data::createEmptyIndex(files, data::files::phoneIndex(text));
+}
+
+void writeKeys(data::DataFiles& files, const StoreCapacities& capacities) {
+    data::openKeys(files, data::OpenMode::kReplace);
+    data::KeyRecord zeros;
+    for (int field = 1; field <= static_cast<int>(data::KeyRecord::kFieldCount); ++field)
+        zeros.setNumber(field, 0);
+    for (long record = 1; record <= data::keys::kRecordCount; ++record)
+        data::writeKeys(files, record, zeros);
+    for (int store = 1; store <= data::kStores; ++store) {
+        const long capacity = capacities[static_cast<std::size_t>(store - 1)];
+        data::StoreCounters counters;
+        counters.capacity = static_cast<double>(capacity);
+        counters.scanStart = 1;
+        data::writeStoreCounters(files, store, counters);
+    }
+    files.close(data::slot::kKeys);
+}
+
+void writeEmptyFile(data::DataFiles& files, int slotNumber, std::string_view name,
+                    std::size_t recordLength) {
+    files.open(slotNumber, name, recordLength, data::OpenMode::kReplace);
+    files.close(slotNumber);
+}
+
+}  // namespace
+
+void prepareDataDirectory(const std::string& directory, bool force) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(directory, error);
+    if (fs::exists(status)) {
+        if (!fs::is_directory(status)) throw ToolError(directory + " is not a directory");
+    } else {
+        fs::create_directories(directory, error);
+        if (error) throw ToolError("cannot create " + directory + ": " + error.message());
+        return;
+    }
+    if (force) return;
+    platform::ErrorContext ignored;
+    data::DataFiles files(common::directoryText(directory), false, ignored);
+    for (const std::string& name : dataFileNames()) {
+        if (files.exists(name)) {
+            throw ToolError(directory + " already holds a data directory (" + name +
+                            "); give --force to replace its files");
+        }
+    }
+}
+
+void writeFreshDataDirectory(data::DataFiles& files, const StoreCapacities& capacities,
+                             const StarterFiles& starter) {
+    for (int store = 1; store <= data::kStores; ++store) {
+        const long capacity = capacities[static_cast<std::size_t>(store - 1)];
+        if (capacity >= 1) writeStore(files, store, capacity);
+    }
+    writeKeys(files, capacities);
+    writeEmptyFile(files, data::slot::kMovies, data::files::kMovies, data::CopyRecord::kLength);
+    writeEmptyFile(files, data::slot::kTitles, data::files::kTitles, data::TitleRecord::kLength);
+    writeEmptyFile(files, data::slot::kPlayers, data::files::kPlayers, data::PlayerRecord::kLength);
+    writeEmptyFile(files, data::slot::kMisc, data::files::kMisc, data::MiscRecord::kLength);
+    writeEmptyFile(files, data::slot::kMerch, data::files::kMerch, data::MerchRecord::kLength);
+    writeStarterFiles(files, starter);
+}
+
+std::string initDataDirectory(const InitRequest& request, const std::string& today) {
+    prepareDataDirectory(request.directory, request.force);
+    StoreCapacities capacities{};
+    for (int store = 1; store <= request.stores; ++store)
+        capacities[static_cast<std::size_t>(store - 1)] = request.capacity;
+    platform::ErrorContext errors;
+    data::DataFiles files(common::directoryText(request.directory), false, errors);
+    writeFreshDataDirectory(files, capacities, starterFiles(today));
+    return "A fresh data directory in " + request.directory + ": " +
+           std::to_string(request.stores) + (request.stores == 1 ? " store" : " stores") + " of " +
+           std::to_string(request.capacity) + " customers each.";
+}
+
+}  // namespace reelkeep::tools

@@ -1,0 +1,145 @@
+#include "tools/reindex.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "data/customers.h"
+#include "data/indexes.h"
+#include "tools/tool_error.h"
+
+namespace reelkeep::tools {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own inside the data directory for the new indexes, so
+// that they can be renamed over the old ones (a rename within one file
+// system replaces a file at once). Removed with what is left in it.
+class WorkFolder {
+  public:
+    explicit WorkFolder(const std::string& directoryPrefix) {
+        std::string pattern = directoryPrefix + ".reindex-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw ToolError("cannot make a work folder in " +
+                            (directoryPrefix.empty() ? std::string(".") : directoryPrefix) + ": " +
+                            std::strerror(errno));
+        }
+        path_ = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    std::string prefix() const { return path_.string() + "/"; }
+
+  private:
+    fs::path path_;
+};
+
+struct Customer {
+    long cell;
+    std::string lastName;
+    std::string homePhone;
+};
+
+std::vector<Customer> liveCustomers(data::CustomerFiles& customers) {
+    std::vector<Customer> live;
+    const long cells = std::min(customers.cellsOnFile(), data::kHighestCustomerNumber);
+    data::CustomerRecordA record;
+    for (long cell = 1; cell <= cells; ++cell) {
+        customers.readA(cell, record);
+        if (!data::isLive(record)) continue;
+        live.push_back({cell, std::string(record.text(data::CustomerA::kLastName)),
+                        std::string(record.text(data::CustomerA::kHomePhone))});
+    }
+    return live;
+}
+
+// Files every customer under one index; the number filed, or the customer
+// the index had no room for.
+struct FilingResult {
+    long filed = 0;
+    const Customer* refused = nullptr;
+};
+
+FilingResult fileAll(data::StoreIndexes& indexes, data::IndexKind kind,
+                     const std::vector<Customer>& customers) {
+    FilingResult result;
+    for (const Customer& c : customers) {
+        const std::string& text = kind == data::IndexKind::kName ? c.lastName : c.homePhone;
+        if (data::indexKey(kind, text).empty()) continue;
+        if (indexes.insert(kind, c.cell, text) == data::InsertResult::kDamaged) {
+            result.refused = &c;
+            return result;
+        }
+        ++result.filed;
+    }
+    return result;
+}
+
+void syncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw ToolError("cannot write " + path + " to disk: " + std::strerror(error));
+    }
+    ::close(fd);
+}
+
+std::string refusal(std::string_view index, const Customer& c) {
+    return std::string(index) + " has no free slot within " +
+           std::to_string(data::kInsertStepLimit) + " steps for customer " +
+           std::to_string(c.cell) + " (" + std::string(data::field_text::trimmed(c.lastName)) +
+           "); the old indexes are kept";
+}
+
+}  // namespace
+
+IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store) {
+    const std::string storeText = std::to_string(store);
+    const std::string nameIndex = data::files::nameIndex(storeText);
+    const std::string phoneIndex = data::files::phoneIndex(storeText);
+    data::CustomerFiles customers(files, storeText);
+    const std::vector<Customer> live = liveCustomers(customers);
+    files.close(data::slot::kIndex);
+
+    WorkFolder work(files.directory());
+    platform::ErrorContext workErrors;
+    data::DataFiles fresh(work.prefix(), false, workErrors);
+    // Filing reads no customer record, so the work folder needs none.
+    data::CustomerFiles freshStore(fresh, storeText);
+    data::StoreIndexes indexes(freshStore);
+    data::createEmptyIndex(fresh, nameIndex);
+    data::createEmptyIndex(fresh, phoneIndex);
+
+    const FilingResult names = fileAll(indexes, data::IndexKind::kName, live);
+    if (names.refused) return {false, 0, 0, refusal(nameIndex, *names.refused)};
+    const FilingResult phones = fileAll(indexes, data::IndexKind::kPhone, live);
+    if (phones.refused) return {false, 0, 0, refusal(phoneIndex, *phones.refused)};
+    fresh.closeAll();
+
+    for (const std::string& name : {nameIndex, phoneIndex})
+        syncPath(work.prefix() + name, O_RDONLY);
+    for (const std::string& name : {nameIndex, phoneIndex}) {
+        std::error_code error;
+        fs::rename(work.prefix() + name, files.fullName(name), error);
+        if (error) throw ToolError("cannot put the new " + name + " in place: " + error.message());
+    }
+    syncPath(files.directory().empty() ? std::string(".") : files.directory(),
+             O_RDONLY | O_DIRECTORY);
+    return {true, names.filed, phones.filed, {}};
+}
+
+}  // namespace reelkeep::tools

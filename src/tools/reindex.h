@@ -1,0 +1,27 @@
+#pragma once
+// Rebuilding a store's name and phone indexes from its customer files, for
+// an index that is damaged, too full of deleted entries or missing.
+
+#include <optional>
+#include <string>
+
+#include "data/access.h"
+
+namespace reelkeep::tools {
+
+struct IndexRebuild {
+    bool complete = false;
+    long namesFiled = 0;
+    long phonesFiled = 0;  // customers without a home phone are not filed
+    // When not complete: why, in words (the old indexes are kept).
+    std::string problem;
+};
+
+// Files every customer of the store's customer file A, in cell order, into
+// new indexes with every slot unused, by the same key, hash, probe and
+// insert rules the programs use. Both new indexes are written in a work
+// folder inside the data directory and replace the old ones only when both
+// are complete, so a failure leaves the old indexes as they were.
+IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store);
+
+}  // namespace reelkeep::tools

@@ -18,9 +18,6 @@ namespace {
 
 }  // namespace
 
-void runPage1(CustomerProgram&) {
-    notBuilt("editor page 1");
-}
 void runPage2(CustomerProgram&) {
     notBuilt("editor page 2");
 }

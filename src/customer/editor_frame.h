@@ -1,0 +1,86 @@
+#pragma once
+// What editor pages 1 and 2 share: the field loop that moves the cursor
+// between a page's fields (prompt marks, moving backward, the resume fields),
+// the function keys that leave it, the prompt-mark toggle, and the helpers
+// the pages draw their values with. A page describes itself through
+// EditorPage; runFieldLoop() does the rest and returns once the page has
+// been left.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/fieldeditor.h"
+
+namespace reelkeep::customer {
+
+struct CustomerProgram;
+
+class EditorPage {
+  public:
+    virtual ~EditorPage() = default;
+
+    // 1 or 2. The page's prompt marks are skip table group number - 1.
+    virtual int number() const = 0;
+    // The cursor order; after the last field comes the first again.
+    virtual std::span<const int> order() const = 0;
+    // A field the cursor cannot stop at just now (page 2's membership dates
+    // without a membership) is passed over in the direction of the move and
+    // does not count for the toggle's at-least-one rule.
+    virtual bool reachable(int field) const = 0;
+    // The key contexts of the page's field loop (F1-F10) and of Esc.
+    virtual std::array<int, 10> keyContexts() const = 0;
+    virtual int escContext() const = 0;
+    // The page F3 and F4 lead to.
+    virtual int pageForKey(int key) const = 0;
+
+    // Kind, place, length and range of the field's entry; anything the page
+    // paints when the cursor arrives at the field.
+    virtual void setUp(int field, common::EntryRequest& request) = 0;
+    // The field's text in the work copy.
+    virtual const std::string& text(int field) const = 0;
+    // Checks a typed value and stores it in the work copy; false when it was
+    // refused (the page has sounded the refusal).
+    virtual bool take(int field, std::string value) = 0;
+    // Shows the field's value (with whatever is shown along with it).
+    virtual void show(int field) = 0;
+    // Labels and values again after a prompt-mark toggle, on the page as it
+    // stands.
+    virtual void repaint() = 0;
+
+    // F3 or F4 is about to leave the page.
+    virtual void beforePageSwitch() {}
+    // The page's own part of the leave routine, run with changes pending;
+    // false when its check refused the save and the user stays on the page.
+    virtual bool save() = 0;
+    // F9: the field the cursor goes on at, or nothing when the page has been
+    // left for another screen (the editor's page loop runs it again).
+    virtual std::optional<int> jump(int field) = 0;
+};
+
+// Runs the page's field loop until the page is left; the key that left it
+// has set MaintenanceState::editorPage. Customer stepping does not return
+// (RestartEditorPage).
+void runFieldLoop(CustomerProgram& program, EditorPage& page);
+
+// Whether the cursor passes over field `field` of a page (mark 29).
+bool fieldSkipped(const CustomerProgram& program, int page, int field);
+// The colour scheme entry a field's label is drawn in: its prompt mark.
+int labelEntry(const CustomerProgram& program, int page, int field);
+
+// The key contexts of F5 and F6: offered only where stepping is.
+int steppingContext(const CustomerProgram& program);
+
+// A text shown as `width` characters: one blank, the text cut or padded to
+// the width, one blank.
+std::string framed(std::string_view text, int width);
+// The value of a number field as a picture shows it; a value no display
+// can show (a damaged field) shows as 0.
+double shownValue(std::string_view text);
+// Empty or nothing but blanks.
+bool blank(std::string_view text);
+
+}  // namespace reelkeep::customer

@@ -1,0 +1,199 @@
+// The city and bank card option editors of the menu: all 26 entries of the
+// list on one screen, entries 1-25 walked through with the field editor;
+// Esc saves OPTIONS.DTA when anything changed, F10 throws the changes away
+// by reading the file again.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "common/fieldeditor.h"
+#include "common/prompts.h"
+#include "common/screen.h"
+#include "customer/editor.h"
+#include "customer/fixed_text.h"
+#include "customer/program.h"
+#include "data/options.h"
+
+namespace reelkeep::customer {
+
+namespace {
+
+namespace pair = common::pair;
+
+constexpr int kEntries = 25;
+constexpr int kNameWidth = 20;
+constexpr int kZipWidth = 10;
+constexpr int kLeaveContext = 1;
+constexpr char kSingleLine = '\xC4';
+
+// What sets the two editors apart.
+struct OptionList {
+    std::string_view title;
+    int list;
+    bool withZipCodes;
+    int firstRow;  // the row of entry 0
+};
+
+constexpr OptionList kBankCards{"EDIT BANK CARD OPTIONS", data::options::kBankCards, false, 3};
+constexpr OptionList kCities{"EDIT CITY OPTIONS", data::options::kCities, true, 5};
+
+class OptionEditor {
+  public:
+    OptionEditor(CustomerProgram& program, const OptionList& kind)
+        : program_(program), kind_(kind), options_(program.block().options) {}
+
+    void run() {
+        if (!passwordAccepted()) return;
+        paint();
+        position_ = 0;
+        for (;;) {
+            const common::EntryResult result = edit();
+            if (result.accepted()) {
+                if (!result.text.empty() && !take(result.text)) continue;
+                redisplay();
+                move(1);
+            } else if (result.functionKey(1)) {
+                redisplay();
+                move(-1);
+            } else {
+                redisplay();
+                if (!result.esc()) abandonChanges();
+                if (program_.state.optionsChanged) data::saveOptions(program_.files, options_);
+                program_.fieldEditor.request().clearKeyContexts();
+                return;
+            }
+        }
+    }
+
+  private:
+    // ---- Entries and places -------------------------------------------------
+
+    int columns() const { return kind_.withZipCodes ? 2 : 1; }
+    // The place of the cursor: entry 1-25, and in the city editor the name
+    // (column 1) or the zip code (column 2).
+    int entry() const { return position_ / columns() + 1; }
+    int column() const { return position_ % columns() + 1; }
+
+    void move(int by) {
+        const int places = kEntries * columns();
+        position_ = (position_ + by + places) % places;
+    }
+
+    int rowOf(int i) const { return kind_.firstRow + (i < 13 ? i : i - 13); }
+    int leftOf(int i) const { return i < 13 ? 1 : 40; }
+
+    std::string& value(int i, int column) {
+        return options_[column == 1 ? kind_.list : data::options::kZipCodes][i];
+    }
+
+    // Entry i after its number: name (and zip code) in their widths.
+    std::string entryText(int i) {
+        std::string text = leftIn(value(i, 1), kNameWidth);
+        if (kind_.withZipCodes) text += "   " + leftIn(value(i, 2), kZipWidth);
+        return text + " ";
+    }
+
+    // ---- Screen -------------------------------------------------------------
+
+    bool passwordAccepted() {
+        auto& state = program_.state;
+        if (state.levelAsked) return true;
+        state.levelAsked = true;
+        return common::checkPassword(program_.frame, common::slot::kEditOptions,
+                                     "EDIT CUSTOMER OPTIONS", 12, 1);
+    }
+
+    void paint() {
+        auto& frame = program_.frame;
+        common::titleFrame(frame, kind_.title, common::line::kDouble);
+        common::setPair(frame, pair::kNormal);
+        common::keyBar(frame, "[Esc] = SAVE & EXIT.",
+                       common::KeyLabels{{1, "CURSOR\x18"}, {2, "CURSOR\x19"}, {10, " ABORT "}});
+        if (program_.block().settings[common::setting::kOptionsReload] == "ON")
+            data::loadOptions(program_.files, options_);
+        if (kind_.withZipCodes) paintColumnHeads();
+        for (int i = 0; i <= kEntries; ++i) {
+            program_.write(rowOf(i), leftOf(i), rightIn(std::to_string(i), 2) + ": ",
+                           pair::kNormal);
+            program_.write(rowOf(i), leftOf(i) + 4, entryText(i),
+                           i == 0 ? pair::kNormal : pair::kValue);
+        }
+    }
+
+    void paintColumnHeads() {
+        const std::string name(21, kSingleLine);
+        const std::string zip(10, kSingleLine);
+        program_.write(3, 1,
+                       "    CITY OPTION            ZIP CODE        CITY OPTION            ZIP CODE",
+                       pair::kSecondLabel);
+        program_.write(4, 1, "    " + name + "  " + zip + "      " + name + "  " + zip,
+                       pair::kSecondLabel);
+    }
+
+    void redisplay() {
+        const int i = entry();
+        program_.write(rowOf(i), leftOf(i) + 3, " " + entryText(i), pair::kValue);
+    }
+
+    // ---- Entry --------------------------------------------------------------
+
+    common::EntryResult edit() {
+        const int i = entry();
+        common::EntryRequest& request = program_.fieldEditor.request();
+        request.kind = common::FieldKind::Text;
+        request.row = rowOf(i);
+        request.column = leftOf(i) + (column() == 1 ? 3 : 26);
+        request.length = column() == 1 ? kNameWidth : kZipWidth;
+        request.smallest = 0;
+        request.largest = 0;
+        request.initialText = value(i, column());
+        request.quoteAsApostrophe = true;
+        request.trailingBlanks = 0;
+        request.movingBackward = nullptr;
+        request.clearKeyContexts();
+        request.keyContext(1) = kLeaveContext;
+        request.keyContext(2) = kLeaveContext;
+        request.keyContext(10) = kLeaveContext;
+        request.escContext = kLeaveContext;
+        return program_.fieldEditor.edit();
+    }
+
+    // Stores a typed value. The file keeps one entry per line, so a
+    // control character (a line feed, the end-of-file mark) would shift or
+    // cut off every entry after it: such an answer is refused.
+    bool take(const std::string& typed) {
+        const bool control = std::any_of(
+            typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
+        if (control) {
+            program_.beep();
+            return false;
+        }
+        program_.state.optionsChanged = true;
+        value(entry(), column()) = typed;
+        return true;
+    }
+
+    // Back to the lists as last saved.
+    void abandonChanges() {
+        data::loadOptions(program_.files, options_);
+        program_.state.optionsChanged = false;
+    }
+
+    CustomerProgram& program_;
+    const OptionList& kind_;
+    data::OptionTable& options_;
+    int position_ = 0;
+};
+
+}  // namespace
+
+void runCityOptionsEditor(CustomerProgram& program) {
+    OptionEditor(program, kCities).run();
+}
+
+void runBankCardOptionsEditor(CustomerProgram& program) {
+    OptionEditor(program, kBankCards).run();
+}
+
+}  // namespace reelkeep::customer

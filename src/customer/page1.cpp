@@ -1,0 +1,304 @@
+// Editor page 1: the customer's identity and contact fields (record A).
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "common/dates.h"
+#include "common/picture.h"
+#include "common/screen.h"
+#include "customer/editor.h"
+#include "customer/editor_frame.h"
+#include "customer/fixed_text.h"
+#include "customer/program.h"
+#include "customer/records.h"
+#include "data/number_text.h"
+#include "data/options.h"
+
+namespace reelkeep::customer {
+
+namespace {
+
+using common::FieldKind;
+namespace attr = common::attr;
+
+constexpr int kPage = 1;
+constexpr int kFields = 24;
+constexpr int kValueColumn = 27;
+constexpr int kBirthDateColumn = 53;
+constexpr int kAgeColumn = 73;
+constexpr int kLastNameField = 1;
+constexpr int kStreetField = 13;
+constexpr int kCityField = 14;
+constexpr int kZipField = 16;
+constexpr int kHomePhoneField = 17;
+constexpr int kBankCardField = 22;
+constexpr int kCodeLargest = 25;
+constexpr int kOptionNameWidth = 17;
+constexpr int kPickNameWidth = 12;
+constexpr int kClearedDateWidth = 10;
+constexpr double kYearsPerDay = 0.00273790706189;
+
+constexpr std::string_view kLastNameMessage = "LAST NAME MUST BEGIN WITH A LETTER A - Z!";
+constexpr int kMessageRow = 3;
+constexpr int kMessageColumn = 40;
+
+constexpr std::array<int, kFields> kOrder{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                          13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+
+enum class Shown { Text, Date, BirthDate, Code };
+
+struct Field {
+    int row;
+    int column;
+    int length;
+    Shown shown;
+};
+
+constexpr Field field(int number) {
+    if (number == kLastNameField) return {3, kValueColumn, 12, Shown::Text};
+    if (number <= 11) {
+        const int row = number / 2 + 3;
+        return number % 2 == 0 ? Field{row, kValueColumn, 10, Shown::Text}
+                               : Field{row, kBirthDateColumn, 10, Shown::BirthDate};
+    }
+    const int row = number - 3;
+    switch (number) {
+        case 12:
+        case 24:
+            return {row, kValueColumn, 10, Shown::Date};
+        case 13:
+            return {row, kValueColumn, 30, Shown::Text};
+        case kCityField:
+        case kBankCardField:
+            return {row, kValueColumn, 2, Shown::Code};
+        case 15:
+        case 21:
+            return {row, kValueColumn, 2, Shown::Text};
+        case 17:
+        case 18:
+            return {row, kValueColumn, 12, Shown::Text};
+        case 19:
+        case 20:
+        case 23:
+            return {row, kValueColumn, 20, Shown::Text};
+        default:  // 16
+            return {row, kValueColumn, 10, Shown::Text};
+    }
+}
+
+// The labels of rows 3 and 9-21 (fields 1 and 12-24) and the person labels
+// of rows 4-8 (fields 2, 4, ... 10), each 27 characters ending in ": ".
+constexpr std::array<std::string_view, 19> kLabels{
+    "                LAST NAME: ", "     (A) MAIN CARD HOLDER: ", "     (B)           SPOUSE: ",
+    "     (C) OTHER AUTHORIZED: ", "     (D) OTHER AUTHORIZED: ", "     (E) OTHER AUTHORIZED: ",
+    " SPECIAL ANNIVERSARY DATE: ", "           STREET ADDRESS: ", "              CITY (0-25): ",
+    "                    STATE: ", "                 ZIP CODE: ", "               HOME PHONE: ",
+    "               WORK PHONE: ", "      PLACE OF EMPLOYMENT: ", "  DRIVER'S LICENSE NUMBER: ",
+    "   DRIVER'S LICENSE STATE: ", "    BANK CARD TYPE (0-25): ", "         BANK CARD NUMBER: ",
+    "BANK CARD EXPIRATION DATE: "};
+constexpr std::string_view kBirthDateLine =
+    "                                         BIRTH DATE:                AGE: ";
+constexpr std::string_view kPageMark = " PAGE 1 of 3 ";
+
+class Page1 final : public EditorPage {
+  public:
+    explicit Page1(CustomerProgram& program) : program_(program) {}
+
+    int number() const override { return kPage; }
+    std::span<const int> order() const override { return kOrder; }
+    bool reachable(int) const override { return true; }
+    std::array<int, 10> keyContexts() const override {
+        const int stepping = steppingContext(program_);
+        return {3, 1, 1, 1, stepping, stepping, 1, 0, 1, 2};
+    }
+    int escContext() const override { return 7; }
+    int pageForKey(int key) const override { return key == 3 ? 3 : 2; }
+
+    void setUp(int number, common::EntryRequest& request) override {
+        if (number == 13 || number == 15 || number == 21 || number == 23) {
+            // Where a pick list may stand; the street address reaches into it.
+            common::clearWindow(program_.video(), 9, 49, 21, 80);
+            show(kStreetField);
+        }
+        const Field f = field(number);
+        request.row = f.row;
+        request.column = f.column;
+        request.length = f.length;
+        request.kind = FieldKind::Text;
+        if (f.shown == Shown::Date || f.shown == Shown::BirthDate) request.kind = FieldKind::Date;
+        if (f.shown == Shown::Code) {
+            paintPickList(number == kCityField ? data::options::kCities
+                                               : data::options::kBankCards);
+            request.kind = FieldKind::WholeNumber;
+            request.smallest = 0;
+            request.largest = kCodeLargest;
+        }
+    }
+
+    const std::string& text(int number) const override { return program_.work.a[number]; }
+
+    bool take(int number, std::string value) override {
+        auto& a = program_.work.a;
+        if (number == kCityField) {
+            // The city brings its zip code along at once.
+            const double code = data::readNumber(value);
+            if (code > 0 && code <= kCodeLargest) {
+                a[kZipField] = option(data::options::kZipCodes, code);
+                show(kZipField);
+            }
+        }
+        const Shown shown = field(number).shown;
+        if ((shown == Shown::BirthDate || number == 12) && blank(value)) {
+            a[number] = std::string(kClearedDateWidth, ' ');
+            return true;
+        }
+        if (shown == Shown::Date || shown == Shown::BirthDate) {
+            common::DateCheckResult checked = common::dateCheck(program_.block(), value);
+            if (checked.error) {
+                program_.bell();
+                program_.beep();
+                return false;
+            }
+            value = std::move(checked.text);
+        }
+        a[number] = std::move(value);
+        return true;
+    }
+
+    void show(int number) override {
+        const Field f = field(number);
+        const std::string& value = program_.work.a[number];
+        if (f.shown == Shown::Code) {
+            const double code = shownValue(value);
+            program_.put(f.row, f.column, " " + common::formatPicture("##", {code}), attr::kValue);
+            const int list =
+                number == kCityField ? data::options::kCities : data::options::kBankCards;
+            program_.put(f.row, f.column + 3,
+                         "-" + leftIn(option(list, code), kOptionNameWidth) + " ", attr::kNormal);
+            return;
+        }
+        program_.put(f.row, f.column, framed(value, f.length), attr::kValue);
+        if (f.shown == Shown::BirthDate)
+            program_.put(f.row, kAgeColumn, common::formatPicture("###", {age(value)}),
+                         attr::kNormal);
+    }
+
+    void repaint() override {
+        paintLabels();
+        showValues();
+    }
+
+    void beforePageSwitch() override {
+        // A new customer is written before page 1 is left for another page.
+        if (program_.state.adding) program_.editor.changesPending = true;
+    }
+
+    bool save() override {
+        program_.state.customerSaved = true;
+        std::string& lastName = program_.work.a[kLastNameField];
+        if (lastName.empty()) lastName = " ";
+        if (lastName.front() < 'A' || lastName.front() > 'Z') {
+            refuseLastName();
+            return false;
+        }
+        saveCustomerFromPage1(program_);
+        return true;
+    }
+
+    std::optional<int> jump(int number) override {
+        show(number);
+        return kStreetField;
+    }
+
+    void paintLabels() {
+        put(3, kLabels[0], kLastNameField);
+        program_.put(3, 1, kPageMark, attr::kEditing);
+        for (int person = 2; person <= 10; person += 2) {
+            const int row = person / 2 + 3;
+            put(row, kBirthDateLine, person + 1);
+            put(row, kLabels[static_cast<std::size_t>(person / 2)], person);
+        }
+        for (int number = 12; number <= kFields; ++number)
+            put(field(number).row, kLabels[static_cast<std::size_t>(number - 6)], number);
+    }
+
+    void showValues() {
+        for (int number : kOrder) show(number);
+    }
+
+  private:
+    void put(int row, std::string_view label, int number) {
+        program_.put(row, 1, label, labelEntry(program_, kPage, number));
+    }
+
+    // Entry `code` of an option list; nothing for a code outside the list.
+    std::string option(int list, double code) const {
+        if (code < 0 || code > kCodeLargest) return {};
+        return program_.block()
+            .options[static_cast<std::size_t>(list)][static_cast<std::size_t>(code)];
+    }
+
+    // The defined codes of the list beside the fields, 13 to a column.
+    void paintPickList(int list) {
+        int line = 1;
+        for (int code = 0; code <= kCodeLargest; ++code) {
+            const std::string& entry =
+                program_.block()
+                    .options[static_cast<std::size_t>(list)][static_cast<std::size_t>(code)];
+            if (entry.empty() || entry.front() == ' ') continue;
+            const std::string text = common::formatPicture("##", {static_cast<double>(code)}) +
+                                     "-" + entry.substr(0, kPickNameWidth);
+            if (line < 14) {
+                program_.put(line + 8, 49, text, data::skip::kSkipped);
+            } else {
+                program_.put(line - 5, 65, text, data::skip::kSkipped);
+            }
+            ++line;
+        }
+    }
+
+    // Whole years since a birth date; 0 for none or one not yet past.
+    double age(std::string_view date) const {
+        if (date.empty() || date.front() == ' ') return 0;
+        const auto& block = program_.block();
+        const double born = common::dayNumber(block, common::dateSplit(date)).number;
+        const double days = program_.frame.todayNumber - born;
+        return days <= 0 ? 0 : std::floor(days * kYearsPerDay);
+    }
+
+    void refuseLastName() {
+        program_.beep();
+        program_.put(kMessageRow, kMessageColumn, kLastNameMessage, attr::kCursor);
+        program_.pauseForMessage();
+        program_.put(kMessageRow, kMessageColumn, std::string(kLastNameMessage.size(), ' '),
+                     attr::kCursor);
+    }
+
+    CustomerProgram& program_;
+};
+
+}  // namespace
+
+void runPage1(CustomerProgram& program) {
+    auto& state = program.state;
+    auto& editor = program.editor;
+    Page1 page(program);
+    // What the index entries are filed under until this visit saves.
+    editor.oldLastName = program.work.a[kLastNameField];
+    editor.oldHomePhone = program.work.a[kHomePhoneField];
+    if (!editor.stepping) common::clearWindow(program.video(), 2, 1, 21, 80);
+    program.put(25, 49, "PROMPT ", attr::kEditing);
+    if (!state.editorFrameDrawn) {
+        paintEditorFrame(program);
+        state.editorFrameDrawn = true;
+    }
+    program.put(25, 65, " JUMP  ", attr::kEditing);
+    rewriteTitleNumber(program);
+    if (!editor.stepping) page.paintLabels();
+    page.showValues();
+    runFieldLoop(program, page);
+}
+
+}  // namespace reelkeep::customer

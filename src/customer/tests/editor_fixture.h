@@ -1,0 +1,121 @@
+#pragma once
+// A customer program editing customers of store 1 in the editor pages: a
+// store of ten cells, customers filed through the data layer, and helpers
+// to start the editor on one of them and to see where the cursor waits.
+
+#include <string>
+#include <string_view>
+
+#include "common/dates.h"
+#include "common/screen.h"
+#include "customer/editor.h"
+#include "customer_fixture.h"
+#include "data/options.h"
+
+namespace reelkeep::customer::testing {
+
+class EditorFixture : public CustomerFixture {
+  public:
+    static constexpr int kStore = 1;
+    static constexpr int kCells = 10;
+
+    EditorFixture() {
+        openStore(kStore, kCells);
+        setToday({2026, 12, 22});
+    }
+
+    void setToday(platform::CivilDate date) {
+        h.clock().setToday(date);
+        h.frame().todayText = common::todayText(date);
+        h.frame().todayNumber = common::todayNumber(h.block(), date);
+    }
+
+    // Customers 1..count named by their letters ("A", "B", ...), each with a
+    // home phone of its number.
+    void fileCustomers(int count) {
+        for (int cell = 1; cell <= count; ++cell)
+            fileCustomer(kStore, cell, std::string(1, static_cast<char>('A' + cell - 1)) + "NAME",
+                         "555-000" + std::to_string(cell));
+    }
+
+    // The editor on a filed customer, from `page`, as the edit function
+    // starts it after the lookup.
+    void edit(long customer, int page = 1) {
+        CustomerProgram& p = program();
+        p.state.storeText = std::to_string(kStore);
+        p.state.storeNumber = kStore;
+        p.state.highestNumber = counters(kStore).highestNumber;
+        p.state.customerNumber = static_cast<double>(customer);
+        p.state.adding = false;
+        loadCustomer(p, static_cast<int>(customer));
+        p.state.editorPage = page;
+        // As the screens before the editor left it.
+        common::capsAndNumLock(h.keyboard());
+    }
+
+    // Runs the editor; true when it was left (by Esc or F10).
+    bool runEditor() {
+        return h.run([&] { customer::runEditor(program()); });
+    }
+
+    // The field editor's block cursor stands at the place.
+    bool cursorAt(int row, int column) {
+        return h.text(row, column, 1) == "\xDB" &&
+               h.attributeAt(row, column) == h.block().attribute(common::attr::kCursor);
+    }
+
+    void skip(int page, int field, bool skipped = true) {
+        data::skipMark(h.block().skipTable, page - 1, field) =
+            skipped ? data::skip::kSkipped : data::skip::kStops;
+    }
+    std::int16_t mark(int page, int field) {
+        return data::skipMark(h.block().skipTable, page - 1, field);
+    }
+
+    std::string fieldA(long cell, data::CustomerA field) {
+        return std::string(recordA(kStore, cell).text(field));
+    }
+    std::string fieldB(long cell, data::CustomerB field) {
+        return std::string(recordB(kStore, cell).text(field));
+    }
+
+    void setA(long cell, data::CustomerA field, std::string_view text) {
+        data::CustomerFiles customers(setup, std::to_string(kStore));
+        data::CustomerRecordA a = recordA(kStore, cell);
+        a.setText(field, text);
+        customers.writeA(cell, a);
+    }
+    void setB(long cell, data::CustomerB field, std::string_view text) {
+        data::CustomerFiles customers(setup, std::to_string(kStore));
+        data::CustomerRecordB b = recordB(kStore, cell);
+        b.setText(field, text);
+        customers.writeB(cell, b);
+    }
+
+    // Types what the program is to receive: the editor's frame switches
+    // Caps Lock on, which turns the case of typed letters round.
+    Harness& typeReceived(std::string_view text) {
+        std::string typed(text);
+        for (char& c : typed) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            } else if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return h.type(typed);
+    }
+
+    int beeps() { return played("beep"); }
+    int bells() { return played("bell"); }
+
+  private:
+    int played(std::string_view sound) {
+        int count = 0;
+        for (const auto& event : h.speaker().played)
+            if (event == sound) ++count;
+        return count;
+    }
+};
+
+}  // namespace reelkeep::customer::testing

@@ -351,13 +351,16 @@ Lookup::Next Lookup::load() {
     return Next::Loaded;
 }
 
-// The rentals program named the customer: no prompt. An empty cell has
-// nothing to edit, so the program goes back with customer number 0 instead
-// of asking for another number the rentals program did not want.
+// The rentals program named the customer: no prompt. An empty cell (or a
+// number that names no cell) has nothing to edit, so the program goes back
+// with customer number 0 instead of asking for another number the rentals
+// program did not want.
 void loadForRentals(CustomerProgram& program) {
-    const int number = static_cast<int>(program.state.customerNumber);
-    data::CustomerFiles(program.files, program.state.storeText).openA();
-    if (readCustomerA(program, number)[14] == kEmptyCity) {
+    const double handed = program.state.customerNumber;
+    const bool cellNumber = handed >= 1 && handed <= data::kHighestCustomerNumber;
+    const int number = cellNumber ? static_cast<int>(handed) : 0;
+    if (number != 0) data::CustomerFiles(program.files, program.state.storeText).openA();
+    if (number == 0 || readCustomerA(program, number)[14] == kEmptyCity) {
         program.state.customerNumber = 0;
         goTo(Place::Exit);
     }

@@ -267,20 +267,23 @@ TEST(CalledByRentals, AddLeftBeforeAnythingWasSavedReturnsCustomerZero) {
     EXPECT_EQ(f.h.block().settings[kMarker], "17");
 }
 
-TEST(CalledByRentals, EditOfAnEmptyCellReturnsCustomerZero) {
-    CustomerFixture f;
-    f.openStore(1, 20);
-    f.fileCustomer(1, 4, "JONES");
-    f.emptyCell(1, 4);
-    auto& block = f.h.block();
-    block.settings[kCaller] = "LEND";
-    block.customerNumber = 4;
-    block.storeText = "1";
-    const auto taken = switchOf(f.h, [&] { runCustomerScreens(f.program()); });
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->file, "LEND.EXE");
-    EXPECT_EQ(block.customerNumber, 0);
-    EXPECT_FALSE(f.h.shows("EMPTY!"));
+TEST(CalledByRentals, EditOfAnEmptyCellOrNoCellReturnsCustomerZero) {
+    for (float handed : {4.0f, -3.0f, 0.5f, 12000.0f}) {
+        CustomerFixture f;
+        f.openStore(1, 20);
+        f.fileCustomer(1, 4, "JONES");
+        f.emptyCell(1, 4);
+        auto& block = f.h.block();
+        block.settings[kCaller] = "LEND";
+        block.customerNumber = handed;
+        block.storeText = "1";
+        const auto taken = switchOf(f.h, [&] { runCustomerScreens(f.program()); });
+        ASSERT_TRUE(taken) << handed;
+        EXPECT_EQ(taken->file, "LEND.EXE");
+        EXPECT_EQ(block.customerNumber, 0) << handed;
+        EXPECT_FALSE(f.h.shows("EMPTY!"));
+        EXPECT_FALSE(f.h.shows("ERROR DETECTED"));
+    }
 }
 
 TEST(Functions, RefusedPasswordGoesBackToTheMenu) {

@@ -24,11 +24,5 @@ void runPage2(CustomerProgram&) {
 void runPage3(CustomerProgram&) {
     notBuilt("editor page 3");
 }
-void runCityOptionsEditor(CustomerProgram&) {
-    notBuilt("the city options editor");
-}
-void runBankCardOptionsEditor(CustomerProgram&) {
-    notBuilt("the bank card options editor");
-}
 
 }  // namespace reelkeep::customer

@@ -343,7 +343,12 @@ std::string describe(IndexKind kind, const Cell& cell) {
                                     : "the home phone " + quoted(cell.homePhone);
 }
 
-std::vector<std::string> readSlots(CheckContext& context, const std::string& name) {
+struct IndexSlots {
+    std::vector<std::string> texts;  // slot p at p; past the end of the file blank
+    long onFile = 0;
+};
+
+IndexSlots readSlots(CheckContext& context, const std::string& name) {
     data::DataFiles& files = context.files;
     files.open(data::slot::kIndex, name, data::IndexSlot::kLength, data::OpenMode::kReadOnly);
     const long long expected = data::kIndexSlots * static_cast<long long>(data::IndexSlot::kLength);
@@ -353,11 +358,13 @@ std::vector<std::string> readSlots(CheckContext& context, const std::string& nam
                                 " bytes; an index is " + std::to_string(data::kIndexSlots) +
                                 " slots of 4 bytes (" + std::to_string(expected) + " bytes)");
     }
-    std::vector<std::string> slots(static_cast<std::size_t>(data::kIndexSlots + 1));
+    IndexSlots slots;
+    slots.onFile = files.recordCount(data::slot::kIndex);
+    slots.texts.resize(static_cast<std::size_t>(data::kIndexSlots + 1));
     data::IndexSlot slot;
     for (long p = 1; p <= data::kIndexSlots; ++p) {
         files.read(data::slot::kIndex, p, slot.mutableBytes());
-        slots[static_cast<std::size_t>(p)] = slot.text(1);
+        slots.texts[static_cast<std::size_t>(p)] = slot.text(1);
     }
     files.close(data::slot::kIndex);
     return slots;
@@ -367,7 +374,8 @@ void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
     const std::string name = kind == IndexKind::kName ? data::files::nameIndex(store.text)
                                                       : data::files::phoneIndex(store.text);
     if (!requireFile(context, name)) return;
-    const std::vector<std::string> slots = readSlots(context, name);
+    const IndexSlots index = readSlots(context, name);
+    const std::vector<std::string>& slots = index.texts;
     const auto cells = static_cast<long>(store.cells.size());
 
     std::map<std::string, SlotsAlong> walks;
@@ -390,6 +398,7 @@ void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
         const long customer = data::slotCustomer(text);
         std::string fault;
         if (customer == 0 || text != data::slotText(customer)) {
+            if (p > index.onFile) continue;  // the file's length is reported already
             fault = quoted(text) + " is neither a customer number nor \"XXXX\" (unused) or " +
                     "\"****\" (deleted)";
         } else if (customer > cells) {

@@ -1,0 +1,93 @@
+#include "tools/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "tool_fixture.h"
+
+namespace reelkeep::tools {
+namespace {
+
+using testing::runTool;
+
+TEST(CommandLine, MistakesAreNamedAndEndWithStatus2) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{{}, "no command given"},
+             Case{{"frob", "d"}, "unknown command \"frob\""},
+             Case{{"init"}, "arrange init needs the data directory"},
+             Case{{"check", "a", "b"}, "takes one data directory, not \"a\" and \"b\""},
+             Case{{"init", "d", "--stores", "5"},
+                  "--stores must be a number from 1 to 4, not \"5\""},
+             Case{{"init", "d", "--capacity", "0"}, "--capacity must be a number from 1 to 9999"},
+             Case{{"init", "d", "--capacity=12x"}, "not \"12x\""},
+             Case{{"init", "d", "--capacity"}, "--capacity needs a value"},
+             Case{{"check", "d", "--force"}, "arrange check has no option --force"},
+             Case{{"demo", "d", "--force=yes"}, "--force takes no value"},
+             Case{{"reindex", "d", "--store", "-1"}, "--store must be a number from 1 to 4"},
+             Case{{"reindex", "d", "--stores", "2"}, "arrange reindex has no option --stores"},
+         }) {
+        const testing::ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, exit_status::kCannotRun) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("arrange --help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CommandLine, HelpIsShownWhereverItIsAskedFor) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"init", "--help"}, {"check", "d", "-h"}, {"help"}}) {
+        const testing::ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, exit_status::kDone);
+        EXPECT_TRUE(run.out.starts_with("Usage: arrange COMMAND DIR")) << run.out;
+        for (const char* command : {"init DIR", "demo DIR", "check DIR", "reindex DIR"})
+            EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    }
+}
+
+TEST(CommandLine, OptionsInBothForms) {
+    const std::vector<std::string> arguments{"init",       "shop", "--stores=3",
+                                             "--capacity", "250",  "--force"};
+    const auto parsed = parseToolArguments(arguments);
+    ASSERT_TRUE(std::holds_alternative<ToolRequest>(parsed));
+    const ToolRequest& request = std::get<ToolRequest>(parsed);
+    EXPECT_EQ(request.command, Command::kInit);
+    EXPECT_EQ(request.directory, "shop");
+    EXPECT_EQ(request.init.directory, "shop");
+    EXPECT_EQ(request.init.stores, 3);
+    EXPECT_EQ(request.init.capacity, 250);
+    EXPECT_TRUE(request.init.force);
+
+    const std::vector<std::string> reindex{"reindex", "--store", "2", "shop"};
+    const auto store = parseToolArguments(reindex);
+    ASSERT_TRUE(std::holds_alternative<ToolRequest>(store));
+    EXPECT_EQ(std::get<ToolRequest>(store).store, 2);
+    EXPECT_EQ(std::get<ToolRequest>(store).directory, "shop");
+}
+
+TEST(CommandLine, DirectoriesThatCannotBeUsed) {
+    testing::ScratchDir scratch;
+    scratch.write("plain", "not a directory");
+    const std::string file = (scratch.path() / "plain").string();
+    const std::string missing = (scratch.path() / "nowhere").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{"init", file}, file + " is not a directory"},
+             Case{{"check", missing}, missing + " is no directory"},
+             Case{{"reindex", missing}, missing + " is no directory"},
+             Case{{"reindex", scratch.path().string()}, "KEYS.FIL"},
+         }) {
+        const testing::ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, exit_status::kCannotRun) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace reelkeep::tools

@@ -1,0 +1,113 @@
+#include "tools/reindex.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tool_fixture.h"
+
+namespace reelkeep::tools {
+namespace {
+
+using testing::DataDirectory;
+using testing::runTool;
+
+// Whether a search for `text` in the store's index of `kind` comes to
+// customer `cell`, going on from match to match as the lookup does.
+bool finds(data::DataFiles& files, int store, data::IndexKind kind, const std::string& text,
+           long cell) {
+    data::CustomerFiles customers(files, std::to_string(store));
+    data::StoreIndexes indexes(customers);
+    data::IndexSearch search(kind, text);
+    for (data::IndexMatch m = indexes.first(search); m; m = indexes.next(search))
+        if (m.customer == cell) return true;
+    return false;
+}
+
+bool workFolderLeft(const DataDirectory& d) {
+    for (const auto& entry : std::filesystem::directory_iterator(d.dir().path()))
+        if (entry.path().filename().string().starts_with(".reindex")) return true;
+    return false;
+}
+
+const std::vector<testing::NewCustomer> kCustomers{{1, "SMITH", "209-555-1234"},
+                                                   {2, "SMITHSON", "209-555-1234"},
+                                                   {3, "LEE", ""},
+                                                   {5, "O BRIEN", "4321"},
+                                                   {7, "SMITH", "209-555-7777"}};
+
+TEST(Reindex, RebuildsDamagedIndexesSoEveryCustomerIsFoundAgain) {
+    DataDirectory d;
+    d.init(2, 20);
+    for (const auto& c : kCustomers) d.add(1, c);
+    d.dir().write("PATR-1.NDX", std::string(14999 * 4, '*'));  // every slot deleted
+    std::filesystem::remove(d.dir().path() / "PHN-1.NDX");
+
+    const testing::ToolRun run = runTool({"reindex", d.path(), "--store", "1"});
+    EXPECT_EQ(run.status, exit_status::kDone) << run.err;
+    EXPECT_EQ(run.out, "Store 1: 5 customers filed in PATR-1.NDX, 4 in PHN-1.NDX.\n");
+    EXPECT_FALSE(workFolderLeft(d));
+    for (const auto& c : kCustomers) {
+        EXPECT_TRUE(finds(d.files(), 1, data::IndexKind::kName, c.lastName, c.cell)) << c.lastName;
+        if (!c.homePhone.empty()) {
+            EXPECT_TRUE(finds(d.files(), 1, data::IndexKind::kPhone, c.homePhone, c.cell));
+        }
+    }
+    // Filed in cell order along the probe sequence of SMIT: 11545, 11546, 11549.
+    const std::string names = d.dir().read("PATR-1.NDX");
+    EXPECT_EQ(names.substr((11545 - 1) * 4, 8), "1   2   ");
+    EXPECT_EQ(names.substr((11549 - 1) * 4, 4), "7   ");
+    EXPECT_EQ(d.check().status, exit_status::kDone);
+}
+
+TEST(Reindex, EveryOpenStoreUnlessOneIsNamed) {
+    DataDirectory d;
+    d.init(2, 20);
+    d.add(2, {4, "NGUYEN", "209-555-0001"});
+    const std::string storeOne = d.dir().read("PATR-1.NDX");
+    d.dir().write("PATR-2.NDX", std::string(14999 * 4, 'X'));
+
+    testing::ToolRun run = runTool({"reindex", d.path(), "--store", "2"});
+    EXPECT_EQ(run.out, "Store 2: 1 customers filed in PATR-2.NDX, 1 in PHN-2.NDX.\n");
+    EXPECT_EQ(d.dir().read("PATR-1.NDX"), storeOne);
+    EXPECT_TRUE(finds(d.files(), 2, data::IndexKind::kName, "NGUYEN", 4));
+
+    run = runTool({"reindex", d.path()});
+    EXPECT_EQ(run.status, exit_status::kDone);
+    EXPECT_EQ(run.out,
+              "Store 1: 0 customers filed in PATR-1.NDX, 0 in PHN-1.NDX.\n"
+              "Store 2: 1 customers filed in PATR-2.NDX, 1 in PHN-2.NDX.\n");
+
+    run = runTool({"reindex", d.path(), "--store", "3"});
+    EXPECT_EQ(run.status, exit_status::kCannotRun);
+    EXPECT_NE(run.err.find("store 3 is closed"), std::string::npos) << run.err;
+}
+
+TEST(Reindex, AnIndexThatCannotTakeEveryCustomerLeavesTheOldOneInPlace) {
+    DataDirectory d;
+    d.init(1, 1100);
+    // More customers of one key than the insert's 1000 steps can file.
+    data::CustomerFiles customers(d.files(), "1");
+    data::CustomerRecordA a;
+    a.setText(data::CustomerA::kLastName, "SMITH");
+    a.setText(data::CustomerA::kCardHolderName, "PAT");
+    a.setText(data::CustomerA::kCity, "1");
+    for (long cell = 1; cell <= 1100; ++cell) customers.writeA(cell, a);
+    d.files().closeAll();
+    const std::string oldName = d.dir().read("PATR-1.NDX");
+    const std::string oldPhone = d.dir().read("PHN-1.NDX");
+
+    const testing::ToolRun run = runTool({"reindex", d.path()});
+    EXPECT_EQ(run.status, exit_status::kProblems);
+    EXPECT_NE(run.err.find("arrange: store 1: PATR-1.NDX has no free slot within 1000 steps for "
+                           "customer "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("(SMITH); the old indexes are kept."), std::string::npos) << run.err;
+    EXPECT_EQ(d.dir().read("PATR-1.NDX"), oldName);
+    EXPECT_EQ(d.dir().read("PHN-1.NDX"), oldPhone);
+    EXPECT_FALSE(workFolderLeft(d));
+}
+
+}  // namespace
+}  // namespace reelkeep::tools

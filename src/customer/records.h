@@ -3,8 +3,9 @@
 // (MaintenanceState::storeNumber, ::customerNumber) between the customer
 // files and the CustomerWorkCopy, and the store counters and index upkeep that
 // saving and removing a customer need. Every write re-opens its file before
-// and after, and in network mode runs under the record locks of the data
-// layer, so two workstations never lose each other's changes.
+// and after; in network mode a cell being filled or emptied is locked and
+// the counters and index slots are changed under the data layer's record
+// locks, so two workstations never lose each other's changes.
 
 #include <array>
 #include <string>
@@ -49,12 +50,12 @@ void writeRecordB(CustomerProgram& program);
 // MaintenanceState::highestNumber follows), then record A. Sets
 // newCustomerStored on the first write.
 //
-// The first write checks, under the store's counter lock, that the cell is
-// still empty: a customer another workstation filed there since the number
-// was offered is never overwritten; the new customer takes the first empty
-// cell instead (MaintenanceState::customerNumber changes) or, with none
-// left, the file-full screen ends the add. Does not return when an index is
-// damaged (the re-index program is started).
+// The first write locks the cell and checks that it is still empty: a
+// customer another workstation filed there since the number was offered is
+// never overwritten; the new customer takes the first empty cell instead
+// (MaintenanceState::customerNumber changes) or, with none left, the
+// file-full screen ends the add. Does not return when an index is damaged
+// (the re-index program is started).
 void saveCustomerFromPage1(CustomerProgram& program);
 
 }  // namespace reelkeep::customer

@@ -129,6 +129,7 @@ DataFiles::~DataFiles() {
     for (auto& h : handles_) {
         if (h.fd >= 0) ::close(h.fd);
     }
+    for (auto& [key, held] : locks_) ::close(held.fd);
 }
 
 std::string DataFiles::fullName(std::string_view name) const {
@@ -174,6 +175,12 @@ void DataFiles::open(int slotNumber, std::string_view name, std::size_t recordLe
         fd = ::open(path.c_str(), access | O_CLOEXEC | O_CREAT, 0666);
     }
     if (fd < 0) fail(slotNumber, kOpenOp, requested, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        fail(slotNumber, kOpenOp, requested, error);
+    }
 
     Handle& h = handle(slotNumber);
     h.fd = fd;
@@ -181,7 +188,9 @@ void DataFiles::open(int slotNumber, std::string_view name, std::size_t recordLe
     h.recorded = requested;
     h.path = std::move(path);
     h.recordLength = recordLength;
-    h.mode = mode;
+    // Once replaced, the file is the one to keep: running this open again
+    // must not empty it a second time.
+    h.mode = mode == OpenMode::kReplace ? OpenMode::kExisting : mode;
 }
 
 void DataFiles::reopen(int slotNumber) {
@@ -399,42 +408,50 @@ RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
     if (!files.networkMode()) return;
     if (badRecordNumber(number))
         throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
-    length_ = static_cast<long>(files.recordLength(slotNumber));
-    offset_ = (number - 1) * length_;
+    const DataFiles::Handle& h = files.openHandle(slotNumber);
+    files.noteUse(h);
+    length_ = static_cast<long>(h.recordLength);
+    const long offset = (number - 1) * length_;
+    struct stat info {};
+    if (::fstat(h.fd, &info) != 0) files.fail(slotNumber, kWriteOp, h.recorded, errno);
+    key_ = {info.st_dev, info.st_ino, offset};
+    if (auto held = files.locks_.find(key_); held != files.locks_.end()) {
+        ++held->second.holders;
+        files_ = &files;
+        return;
+    }
+
     // A duplicate shares the open file, and with it the lock, but stays
     // valid when the slot is closed or re-opened while the lock is held.
-    fd_ = ::fcntl(files.descriptor(slotNumber), F_DUPFD_CLOEXEC, 0);
-    const std::string path = files.fullName(files.name(slotNumber));
-    if (fd_ < 0) {
-        throw platform::RunError(platform::runErrorCodeForErrno(errno),
-                                 location(slotNumber, kWriteOp), {},
-                                 path + ": " + std::strerror(errno));
-    }
+    const int fd = ::fcntl(h.fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) files.fail(slotNumber, kWriteOp, h.recorded, errno);
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = offset_;
+    lock.l_start = offset;
     lock.l_len = length_;
-    while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;
-        ::close(fd_);
-        fd_ = -1;
-        throw platform::RunError(platform::runErrorCodeForErrno(error),
-                                 location(slotNumber, kWriteOp), {},
-                                 path + ": " + std::strerror(error));
+        ::close(fd);
+        files.fail(slotNumber, kWriteOp, h.recorded, error);
     }
+    files.locks_.emplace(key_, DataFiles::HeldLock{fd, 1});
+    files_ = &files;
 }
 
 RecordLock::~RecordLock() {
-    if (fd_ < 0) return;
+    if (files_ == nullptr) return;
+    const auto held = files_->locks_.find(key_);
+    if (held == files_->locks_.end() || --held->second.holders > 0) return;
     struct flock unlock {};
     unlock.l_type = F_UNLCK;
     unlock.l_whence = SEEK_SET;
-    unlock.l_start = offset_;
+    unlock.l_start = std::get<2>(key_);
     unlock.l_len = length_;
-    ::fcntl(fd_, F_OFD_SETLK, &unlock);
-    ::close(fd_);
+    ::fcntl(held->second.fd, F_OFD_SETLK, &unlock);
+    ::close(held->second.fd);
+    files_->locks_.erase(held);
 }
 
 }  // namespace reelkeep::data

@@ -31,12 +31,16 @@
 // 1000 + 10 x slot + the operation (1 open, 2 read, 3 write, 4 flush, 5 text
 // read, 6 text write), so "ON LINE NUMBER 1073" is a write to slot 7.
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/run_error.h"
@@ -112,10 +116,13 @@ class DataFiles {
     // Opens a fixed-record file in a slot, closing what the slot held first.
     // A name that is missing in exactly this case is looked up without
     // regard to case, so a data directory copied from a DOS disk with
-    // lower-case names still opens.
+    // lower-case names still opens. A directory of the name is no record
+    // file: opening it fails at once (code 72), not at its first read.
     void open(int slot, std::string_view name, std::size_t recordLength,
               OpenMode mode = OpenMode::kExisting);
-    // Runs the slot's open again (the suite's way of flushing a file).
+    // Runs the slot's open again (the suite's way of flushing a file). A
+    // slot opened to replace its file re-opens the file as it now is: the
+    // records written since are kept.
     void reopen(int slot);
     // Closing a slot that is not open is no error.
     void close(int slot);
@@ -162,6 +169,8 @@ class DataFiles {
     int descriptor(int slot) const;
 
   private:
+    friend class RecordLock;
+
     struct Handle {
         int fd = -1;
         std::string name;      // as given to open
@@ -181,6 +190,13 @@ class DataFiles {
     bool network_;
     platform::ErrorContext& errors_;
     std::array<Handle, slot::kHighest + 1> handles_{};
+    // The record locks held through this DataFiles, by file and byte range,
+    // with how many RecordLocks share each (see RecordLock).
+    struct HeldLock {
+        int fd;
+        int holders;
+    };
+    std::map<std::tuple<dev_t, ino_t, long>, HeldLock> locks_;
 };
 
 // An exclusive lock on one record of a slot's file, held for its lifetime,
@@ -191,6 +207,12 @@ class DataFiles {
 // to the process (open file description locks), so it survives the slot
 // being re-opened while it is held and also separates two DataFiles of one
 // process.
+//
+// Locks nest: a RecordLock on a record that the same DataFiles already
+// holds locked (a read-change-write inside a longer claim of the record)
+// shares that lock, and the record stays locked until the last of them
+// ends, even when the slot was re-opened in between. A RecordLock must end
+// before its DataFiles.
 class RecordLock {
   public:
     RecordLock(DataFiles& files, int slot, long number);
@@ -199,8 +221,8 @@ class RecordLock {
     RecordLock& operator=(const RecordLock&) = delete;
 
   private:
-    int fd_ = -1;
-    long offset_ = 0;
+    DataFiles* files_ = nullptr;  // null in single-user mode
+    std::tuple<dev_t, ino_t, long> key_{};
     long length_ = 0;
 };
 

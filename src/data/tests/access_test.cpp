@@ -194,6 +194,47 @@ TEST_F(DataFilesTest, FailuresCarryTheirCodeAndTheFileName) {
     EXPECT_NE(std::string(notAFile.what()).find("DIR.FIL"), std::string::npos);
 }
 
+TEST_F(DataFilesTest, ReadOnlyFilesAndDirectoriesFailAtTheirOpen) {
+    // A file this process may only read: one made read-only here, or, for
+    // the superuser, whom file permissions do not bind, a kernel file.
+    std::string folder = dir.prefix();
+    std::string readOnly = "RO.FIL";
+    dir.write(readOnly, "readonly");
+    std::filesystem::permissions(dir.path() / readOnly, std::filesystem::perms::owner_read);
+    if (::geteuid() == 0) {
+        folder = "/sys/kernel/";
+        readOnly = "notes";
+        if (!std::filesystem::exists(folder + readOnly)) GTEST_SKIP() << "no read-only file";
+    }
+    DataFiles there(folder, false, errors);
+    std::filesystem::create_directory(dir.path() / "DIR.FIL");
+    struct Case {
+        DataFiles& files;
+        std::string name;
+        OpenMode mode;
+        int code;
+    };
+    for (const Case& c : {
+             Case{there, readOnly, OpenMode::kExisting, platform::kDiskWriteProtect},
+             Case{there, readOnly, OpenMode::kReplace, platform::kDiskWriteProtect},
+             Case{files, "DIR.FIL", OpenMode::kReadOnly, platform::kDiskMediaError},
+             Case{files, "DIR.FIL", OpenMode::kCreate, platform::kDiskMediaError},
+         }) {
+        const auto error = runError([&] { c.files.open(3, c.name, kLength, c.mode); });
+        EXPECT_EQ(error.code(), c.code) << c.name << ' ' << static_cast<int>(c.mode);
+        EXPECT_EQ(error.location(), 1000 + 10 * 3 + 1) << c.name;
+        EXPECT_EQ(errors.recordedFile, c.files.fullName(c.name));
+        EXPECT_FALSE(c.files.isOpen(3)) << c.name;
+    }
+    // A file that is only read opens.
+    there.open(3, readOnly, kLength, OpenMode::kReadOnly);
+    std::array<char, kLength> record{};
+    there.read(3, 1, record);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(textOf(record), "readonly");
+    }
+}
+
 TEST_F(DataFilesTest, RecordNumbersOutsideTheFileRangeAreRunErrors) {
     dir.write("T.FIL", "");
     files.open(3, "T.FIL", kLength);
@@ -231,6 +272,18 @@ TEST_F(DataFilesTest, ReopenRunsTheOpenAgain) {
     std::array<char, kLength> record{};
     files.read(3, 2, record);
     EXPECT_EQ(textOf(record), "two     ");
+}
+
+TEST_F(DataFilesTest, ReopenKeepsWhatWasWrittenToAReplacedOrCreatedFile) {
+    for (OpenMode mode : {OpenMode::kReplace, OpenMode::kCreate}) {
+        dir.write("T.FIL", "old     old     ");
+        files.open(3, "T.FIL", kLength, mode);
+        files.write(3, 1, recordOf("new"));
+        files.reopen(3);
+        files.reopen(3);
+        const std::string kept = mode == OpenMode::kReplace ? "new     " : "new     old     ";
+        EXPECT_EQ(dir.read("T.FIL"), kept) << static_cast<int>(mode);
+    }
 }
 
 TEST_F(DataFilesTest, NetworkWritesAreSeenByAnotherWorkstation) {
@@ -316,6 +369,42 @@ TEST_F(DataFilesTest, RecordLocksHoldInNetworkModeOnly) {
     files.open(3, "T.FIL", kLength);
     RecordLock singleUser(files, 3, 2);
     EXPECT_FALSE(lockedForOthers(path, 2));
+}
+
+TEST_F(DataFilesTest, NestedRecordLocksHoldUntilTheOutermostEnds) {
+    dir.write("T.FIL", std::string(3 * kLength, ' '));
+    const auto path = dir.path() / "T.FIL";
+    DataFiles network(dir.prefix(), true, errors);
+    network.open(3, "T.FIL", kLength);
+    {
+        RecordLock claim(network, 3, 2);
+        {
+            RecordLock change(network, 3, 2);  // on the same open file
+        }
+        EXPECT_TRUE(lockedForOthers(path, 2));
+        network.reopen(3);
+        {
+            // On the re-opened file: without sharing the claim, this waits
+            // for ever on the lock this very program holds.
+            RecordLock change(network, 3, 2);
+            RecordLock other(network, 3, 3);
+            EXPECT_TRUE(lockedForOthers(path, 3));
+        }
+        EXPECT_TRUE(lockedForOthers(path, 2));
+        EXPECT_FALSE(lockedForOthers(path, 3));
+    }
+    EXPECT_FALSE(lockedForOthers(path, 2));
+}
+
+TEST_F(DataFilesTest, ALockNamesItsFileForTheErrorScreen) {
+    dir.write("T.FIL", std::string(kLength, ' '));
+    dir.write("U.FIL", std::string(kLength, ' '));
+    DataFiles network(dir.prefix(), true, errors);
+    network.open(3, "T.FIL", kLength);
+    network.open(4, "U.FIL", kLength);
+    RecordLock lock(network, 3, 1);
+    EXPECT_EQ(errors.recordedFile, dir.prefix() + "T.FIL");
+    EXPECT_EQ(runError([&] { RecordLock bad(network, 3, 0); }).code(), 63);
 }
 
 }  // namespace

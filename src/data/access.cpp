@@ -86,7 +86,9 @@ std::string storeFile(std::string_view stem, std::string_view storeText,
                       std::string_view extension) {
     std::string name(stem);
     name += '-';
-    name += storeText;
+    for (char c : storeText) {
+        if (c != '/' && c != '\\' && c != '\0') name += c;
+    }
     name += extension;
     return name;
 }
@@ -373,7 +375,11 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
 
     std::string content;
     for (const auto& line : lines) {
+        const std::size_t start = content.size();
         content += line;
+        std::replace_if(
+            content.begin() + static_cast<std::ptrdiff_t>(start), content.end(),
+            [](char c) { return c == '\n' || c == kDosEndOfFile; }, kBlank);
         content += "\r\n";
     }
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

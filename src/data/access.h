@@ -79,7 +79,9 @@ inline constexpr std::string_view kCompany = "COMPANY.DTA";
 inline constexpr std::string_view kDaily = "DAILY.DTA";
 inline constexpr std::string_view kSortWork = "ARRANGE.HLD";
 
-// Per-store files: the store text ("1"-"4") after a dash.
+// Per-store files: the store text ("1"-"4") after a dash. The store text
+// can arrive from another program in the hand-off, so a path separator in
+// it is left out: the name always stays a file of the data directory.
 std::string customerFileA(std::string_view storeText);  // PATRA-n.FIL
 std::string customerFileB(std::string_view storeText);  // PATRB-n.FIL
 std::string nameIndex(std::string_view storeText);      // PATR-n.NDX
@@ -161,6 +163,9 @@ class DataFiles {
     // end failure (code 62). writeLines replaces the file with the lines,
     // each ended with CR LF; it writes a new file beside the old one and
     // renames it into place, so a failure never leaves a half-written file.
+    // A line feed or an end-of-file mark inside a line is written as a
+    // blank: either would split or end the file there, moving every later
+    // item of a file that is read item by item onto the wrong entry.
     std::vector<std::string> readLines(std::string_view name,
                                        std::optional<std::size_t> needed = std::nullopt);
     void writeLines(std::string_view name, std::span<const std::string> lines);

@@ -53,6 +53,10 @@ TEST(DataFileNames, PerStoreAndInvoiceNames) {
     EXPECT_EQ(files::customerFileB("4"), "PATRB-4.FIL");
     EXPECT_EQ(files::nameIndex("2"), "PATR-2.NDX");
     EXPECT_EQ(files::phoneIndex("3"), "PHN-3.NDX");
+    // A store text from a damaged hand-off never reaches outside the directory.
+    EXPECT_EQ(files::customerFileA("1/../../x"), "PATRA-1....x.FIL");
+    EXPECT_EQ(files::nameIndex("\\..\\2"), "PATR-..2.NDX");
+    EXPECT_EQ(files::phoneIndex(std::string_view("4\0/", 3)), "PHN-4.NDX");
 
     struct Case {
         const char* date;
@@ -330,6 +334,12 @@ TEST_F(DataFilesTest, TextFilesAreReplacedWhole) {
     const std::vector<std::string> lines{"new", "", " x,y "};
     files.writeLines("T.DTA", lines);
     EXPECT_EQ(dir.read("T.DTA"), "new\r\n\r\n x,y \r\n");
+
+    // Every line stays one line, whatever it holds.
+    const std::vector<std::string> awkward{"two\nlines", "cut\x1ashort", "cr\r", "last"};
+    files.writeLines("T.DTA", awkward);
+    EXPECT_EQ(files.readLines("T.DTA"),
+              (std::vector<std::string>{"two lines", "cut short", "cr\r", "last"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
               1);  // nothing left beside it
 

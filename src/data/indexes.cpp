@@ -66,11 +66,13 @@ IndexSearch::IndexSearch(IndexKind kind, std::string text)
 
 StoreIndexes::StoreIndexes(CustomerFiles& customers) : customers_(customers) {}
 
-void StoreIndexes::open(IndexKind kind) {
+std::string StoreIndexes::fileName(IndexKind kind) const {
     const std::string& store = customers_.storeText();
-    customers_.files().open(
-        slot::kIndex, kind == IndexKind::kName ? files::nameIndex(store) : files::phoneIndex(store),
-        IndexSlot::kLength);
+    return kind == IndexKind::kName ? files::nameIndex(store) : files::phoneIndex(store);
+}
+
+void StoreIndexes::open(IndexKind kind) {
+    customers_.files().open(slot::kIndex, fileName(kind), IndexSlot::kLength);
 }
 
 std::string StoreIndexes::slotAt(long slotNumber) {
@@ -92,6 +94,10 @@ IndexMatch StoreIndexes::first(IndexSearch& search) {
 }
 
 IndexMatch StoreIndexes::next(IndexSearch& search) {
+    // The two indexes share a slot: when the other one was opened since the
+    // last call (an entry filed in between), the search goes on in its own.
+    if (!search.ended_ && !customers_.files().holds(slot::kIndex, fileName(search.kind_)))
+        open(search.kind_);
     return advance(search);
 }
 

@@ -109,7 +109,9 @@ class StoreIndexes {
     // home phone, trailing blanks removed, ends with the whole search text.
     // Entries naming a cell that no longer matches are passed over.
     IndexMatch first(IndexSearch& search);
-    // Continued call; returns no match once the search has ended.
+    // Continued call; returns no match once the search has ended. It goes
+    // on in the search's own index even when the other index was opened
+    // in the shared slot since the previous call.
     IndexMatch next(IndexSearch& search);
 
     // Files `customer` (1-9999) under the key of `keyText` in the first
@@ -127,6 +129,7 @@ class StoreIndexes {
     std::string slotAt(long slot);
 
   private:
+    std::string fileName(IndexKind kind) const;
     IndexMatch advance(IndexSearch& search);
     bool matches(const IndexSearch& search, long customer);
     void writeSlot(long slot, std::string_view text);

@@ -252,6 +252,24 @@ TEST_F(StoreIndexesTest, TheIndexesShareOneSlot) {
     EXPECT_EQ(slotOf("PATR-1.NDX", indexHash("1234")), "XXXX");
 }
 
+TEST_F(StoreIndexesTest, AContinuedCallStaysInItsIndexWhenTheOtherWasOpenedBetween) {
+    addCustomer(1, "SMITH", "555-1234");
+    addCustomer(2, "SMITH", "555-1234");
+    for (long customer : {1, 2}) {
+        indexes.insert(IndexKind::kName, customer, "SMITH");
+        indexes.insert(IndexKind::kPhone, customer, "555-1234");
+    }
+    IndexSearch byName(IndexKind::kName, "SMITH");
+    EXPECT_EQ(indexes.first(byName).customer, 1);
+    IndexSearch byPhone(IndexKind::kPhone, "1234");
+    EXPECT_EQ(indexes.first(byPhone).customer, 1);
+    const IndexMatch second = indexes.next(byName);
+    EXPECT_EQ(second.customer, 2);
+    EXPECT_EQ(second.slot, 11546);
+    EXPECT_EQ(indexes.next(byPhone).customer, 2);
+    EXPECT_FALSE(indexes.next(byName));
+}
+
 TEST_F(StoreIndexesTest, FourDigitCustomersFillTheSlot) {
     addCustomer(9999, "LEE");
     indexes.insert(IndexKind::kName, 9999, "LEE");

@@ -4,15 +4,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/number_value.h"
 #include "platform/run_error.h"
 
 namespace reelkeep::common {
 
 namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool allDigits(std::string_view text) {
     for (char c : text)
@@ -20,22 +17,9 @@ bool allDigits(std::string_view text) {
     return !text.empty();
 }
 
-// The value of the numeric prefix of a short field: leading blanks, a sign,
-// digits and a decimal fraction; no digits read as 0. Date and time pieces
-// are at most four characters, so they need no exponents.
+// Date and time pieces in single precision, as the suite holds them.
 float fieldValue(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    double value = 0;
-    while (at < text.size() && isDigit(text[at])) value = value * 10 + (text[at++] - '0');
-    if (at < text.size() && text[at] == '.') {
-        double scale = 0.1;
-        for (++at; at < text.size() && isDigit(text[at]); ++at, scale /= 10)
-            value += (text[at] - '0') * scale;
-    }
-    return static_cast<float>(negative ? -value : value);
+    return static_cast<float>(numericValue(text));
 }
 
 // The number text of a small value without a leading blank ("31", "13").

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/number_value.h"
 #include "common/prompts.h"
 #include "common/screen.h"
 #include "common/waits.h"
@@ -47,38 +48,6 @@ constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The value of a typed number: its numeric prefix (a sign, digits, one
-// point), 0 when there is none.
-double numericValue(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    double value = 0;
-    double scale = 1;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            if (point) {
-                scale /= 10;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10 + (c - '0');
-            }
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    return negative ? -value : value;
-}
 
 // The initial text as the field shows it: cut at its first run of blanks as
 // long as the program's longest field (which drops every trailing blank of

@@ -1,12 +1,13 @@
 #include "common/prompts.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "common/fieldeditor.h"
 #include "common/jumps.h"
+#include "common/number_value.h"
 #include "common/screen.h"
 
 namespace reelkeep::common {
@@ -148,19 +149,13 @@ constexpr int kBoxWidth = 45;
 // The level password of level k is company settings entry 28 + k.
 constexpr int kLevelPasswordBase = 28;
 
-// The required level of a function slot: the whole number its text starts
-// with (an empty or non-numeric text is 0, no password).
+// The required level of a function slot: the value of its text (an empty or
+// non-numeric text is 0, no password), kept to the levels an installation
+// can have so that a damaged entry cannot overflow the count.
 int requiredLevel(const HandOffBlock& block, int slot) {
-    const std::string& text = block.requiredLevels.at(slot);
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    const bool negative = text[i] == '-';
-    if (text[i] == '-' || text[i] == '+') ++i;
-    int level = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && level < 1000;
-         ++i)
-        level = level * 10 + (text[i] - '0');
-    return negative ? -level : level;
+    constexpr double kMostLevels = 1000;
+    const double level = numericValue(block.requiredLevels.at(slot));
+    return static_cast<int>(std::clamp(level, -kMostLevels, kMostLevels));
 }
 
 bool passwordMatches(const Frame& frame, int level, const std::string& typed) {

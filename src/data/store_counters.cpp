@@ -19,11 +19,18 @@ StoreCounters countersOf(const KeyRecord& record) {
                          record.number(kScanStart)};
 }
 
+// A counter whose value did not change keeps its text as stored, so a
+// record written by another program in its own number form ("500.00",
+// " 12") changes only in the counters that moved.
+void putCounter(KeyRecord& record, int field, double value) {
+    if (record.number(field) != value) record.setNumber(field, value);
+}
+
 void putCounters(KeyRecord& record, const StoreCounters& counters) {
-    record.setNumber(kCapacity, counters.capacity);
-    record.setNumber(kHighest, counters.highestNumber);
-    record.setNumber(kEmpty, counters.emptyCells);
-    record.setNumber(kScanStart, counters.scanStart);
+    putCounter(record, kCapacity, counters.capacity);
+    putCounter(record, kHighest, counters.highestNumber);
+    putCounter(record, kEmpty, counters.emptyCells);
+    putCounter(record, kScanStart, counters.scanStart);
 }
 
 template <typename Change>

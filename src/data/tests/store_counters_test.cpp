@@ -88,6 +88,25 @@ TEST_F(StoreCountersFile, UpdatesRewriteOnlyTheFourCountersOfTheStore) {
                                "500       45        8         2         ");
 }
 
+TEST_F(StoreCountersFile, CountersThatDidNotMoveKeepTheirStoredText) {
+    // Store 3 as another program may have written it: numbers with
+    // decimals and leading blanks, the scan start blank (read as 0).
+    std::string keys = dir.read("KEYS.FIL");
+    keys.replace(8 * 80, 40, "500.00     40       3.0                 ");
+    dir.write("KEYS.FIL", keys);
+
+    recordRemoval(files, 3, 17);  // only the empty cells move
+    testing::expectChangedOnly(keys, dir.read("KEYS.FIL"), 8 * 80 + 20, "4         ");
+
+    keys = dir.read("KEYS.FIL");
+    writeStoreCounters(files, 3, readStoreCounters(files, 3));
+    EXPECT_EQ(dir.read("KEYS.FIL"), keys);
+
+    recordFirstSave(files, 3, 41);  // the blank scan start becomes 1
+    testing::expectChangedOnly(keys, dir.read("KEYS.FIL"), 8 * 80 + 10,
+                               "41        4         1         ");
+}
+
 TEST_F(StoreCountersFile, StoreNumbersOutsideOneToFourAreRefused) {
     EXPECT_EQ(storeCountersRecord(1), 7);
     EXPECT_EQ(storeCountersRecord(4), 10);

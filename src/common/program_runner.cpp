@@ -63,7 +63,7 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     platform::TerminalDisplay display(video, block.displayMode == kMonochromeDisplay);
     platform::TerminalKeys keys(display);
     platform::Keyboard keyboard(keys);
-    platform::TerminalSpeaker speaker(clock, block.soundSwitch != "OFF");
+    platform::TerminalSpeaker speaker(clock);
     platform::PrinterSink printer(printerSetting(block, request.settings));
     ShowingStarter programs(host, display);
     platform::Console console{video, keyboard, clock, speaker, printer, programs};

@@ -8,14 +8,13 @@
 
 namespace reelkeep::platform {
 
-TerminalSpeaker::TerminalSpeaker(Clock& clock, bool tunesOn, std::function<void()> ring)
-    : clock_(clock), tunesOn_(tunesOn), ring_(std::move(ring)) {
+TerminalSpeaker::TerminalSpeaker(Clock& clock, std::function<void()> ring)
+    : clock_(clock), ring_(std::move(ring)) {
     if (!ring_) ring_ = [] { ::beep(); };
 }
 
 void TerminalSpeaker::play(std::string_view music) {
     const Tune tune = parseTune(music);
-    if (!tunesOn_) return;
     ring_();
     if (tune.background) return;
     const auto length = std::chrono::milliseconds(std::lround(tune.milliseconds()));

@@ -2,9 +2,9 @@
 // The speaker on a terminal: the terminal's bell is the only sound there is.
 // The bell, the beep and every tune ring it once; a foreground tune also
 // takes its time (at most kLongestForegroundWait), so the program goes on
-// when the tune would have ended. The sound switch silences the tunes only,
-// as on the PC: a refused key still rings. Tunes are parsed even when
-// silent, so a malformed one is found whatever the switch says.
+// when the tune would have ended. Every tune asked for is played: the sound
+// switch silences only some of the programs' tunes (not the password
+// check's), so the screens that play those look at the switch themselves.
 
 #include <chrono>
 #include <functional>
@@ -20,16 +20,14 @@ inline constexpr std::chrono::milliseconds kLongestForegroundWait{1000};
 class TerminalSpeaker final : public Speaker {
   public:
     // ring sounds the bell; by default the terminal's.
-    TerminalSpeaker(Clock& clock, bool tunesOn, std::function<void()> ring = {});
+    explicit TerminalSpeaker(Clock& clock, std::function<void()> ring = {});
 
-    void setTunesOn(bool on) { tunesOn_ = on; }
     void bell() override { ring_(); }
     void beep() override { ring_(); }
     void play(std::string_view music) override;
 
   private:
     Clock& clock_;
-    bool tunesOn_;
     std::function<void()> ring_;
 };
 

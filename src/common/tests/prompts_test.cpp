@@ -289,6 +289,19 @@ TEST_F(PasswordCheck, BoxShowsCaptionLevelAndOnlyMarksForTypedCharacters) {
     EXPECT_EQ(check(), true);
 }
 
+TEST_F(PasswordCheck, ToneSoundsWhateverTheSoundSwitch) {
+    // The switch silences the error screen's, the match list's and the
+    // invoice review's tunes, not the one that asks for a password.
+    for (const std::string sound : {"ON", "OFF"}) {
+        SCOPED_TRACE(sound);
+        h.speaker().played.clear();
+        h.block().soundSwitch = sound;
+        h.press(kEsc);
+        EXPECT_EQ(check(), false);
+        EXPECT_EQ(h.speaker().played, std::vector<std::string>{"MF O2 T255 L16;A"});
+    }
+}
+
 TEST_F(PasswordCheck, AWrongPasswordRedrawsTheEmptyBox) {
     h.type("wrong").press(kEnter).then([&] {
         EXPECT_EQ(h.text(14, 19, 7), "\xDB      ");

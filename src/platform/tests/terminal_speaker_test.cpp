@@ -18,39 +18,36 @@ class CountingClock final : public Clock {
 TEST(TerminalSpeaker, TunesRingOnceAndForegroundOnesTakeTheirTime) {
     struct Case {
         const char* music;
-        bool tunesOn;
-        int rings;
         long sleptMs;
     };
-    for (auto c :
-         {Case{"MF O5 T255 L15 CA", true, 1, 125}, Case{"mB o3 t116 l16;D O2 E", true, 1, 0},
-          Case{"MF T32 L1 CCCC", true, 1, 1000},  // a long tune is cut short
-          Case{"MF O5 T255 L15 CA", false, 0, 0}}) {
+    for (auto c : {Case{"MF O5 T255 L15 CA", 125}, Case{"mB o3 t116 l16;D O2 E", 0},
+                   Case{"MF O2 T255 L16;A", 59},
+                   Case{"MF T32 L1 CCCC", 1000}}) {  // a long tune is cut short
         CountingClock clock;
         int rings = 0;
-        TerminalSpeaker speaker(clock, c.tunesOn, [&] { ++rings; });
+        TerminalSpeaker speaker(clock, [&] { ++rings; });
         speaker.play(c.music);
-        EXPECT_EQ(rings, c.rings) << c.music;
+        EXPECT_EQ(rings, 1) << c.music;
         EXPECT_EQ(clock.slept.count(), c.sleptMs) << c.music;
     }
 }
 
-TEST(TerminalSpeaker, BellAndBeepRingWhateverTheSoundSwitch) {
+TEST(TerminalSpeaker, BellAndBeepRingWithoutWaiting) {
     CountingClock clock;
     int rings = 0;
-    TerminalSpeaker speaker(clock, false, [&] { ++rings; });
+    TerminalSpeaker speaker(clock, [&] { ++rings; });
     speaker.bell();
     speaker.beep();
     EXPECT_EQ(rings, 2);
-    speaker.setTunesOn(true);
-    speaker.play("L4 C");
-    EXPECT_EQ(rings, 3);
+    EXPECT_EQ(clock.slept.count(), 0);
 }
 
-TEST(TerminalSpeaker, MalformedTuneIsFoundEvenWhenSilent) {
+TEST(TerminalSpeaker, MalformedTuneIsRefusedWithoutASound) {
     CountingClock clock;
-    TerminalSpeaker speaker(clock, false, [] {});
+    int rings = 0;
+    TerminalSpeaker speaker(clock, [&] { ++rings; });
     EXPECT_THROW(speaker.play("O9 C"), std::invalid_argument);
+    EXPECT_EQ(rings, 0);
 }
 
 }  // namespace

@@ -120,6 +120,12 @@ class FieldAccess {
     void setNumber(int number, double value, Precision precision = Precision::kSingle) {
         setText(number, numberText(value, precision));
     }
+    // Writes the number only when the field does not already read as it,
+    // so that a field another program wrote in its own number form ("5.00",
+    // " 12") keeps its text while its value stays.
+    void updateNumber(int number, double value, Precision precision = Precision::kSingle) {
+        if (this->number(number) != value) setNumber(number, value, precision);
+    }
     void fill(char c) { std::fill(mutableBytes().begin(), mutableBytes().end(), c); }
     void fillField(int number, char c) {
         const FieldSpan f = Layout.field(number);
@@ -142,6 +148,10 @@ class FieldAccess {
     void setNumber(Id id, double value,
                    Precision precision = Precision::kSingle) requires(!std::is_same_v<Id, int>) {
         setNumber(n(id), value, precision);
+    }
+    void updateNumber(Id id, double value,
+                      Precision precision = Precision::kSingle) requires(!std::is_same_v<Id, int>) {
+        updateNumber(n(id), value, precision);
     }
     void fillField(Id id, char c) requires(!std::is_same_v<Id, int>) { fillField(n(id), c); }
 

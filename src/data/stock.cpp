@@ -35,7 +35,7 @@ void setInUse(DataFiles& files, long record, long count) {
     RecordLock lock(files, slot::kKeys, record);
     KeyRecord keys;
     readKeys(files, record, keys);
-    keys.setNumber(keys::kInUseField, static_cast<double>(count));
+    keys.updateNumber(keys::kInUseField, static_cast<double>(count));
     writeKeys(files, record, keys);
 }
 

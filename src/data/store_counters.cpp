@@ -20,17 +20,12 @@ StoreCounters countersOf(const KeyRecord& record) {
 }
 
 // A counter whose value did not change keeps its text as stored, so a
-// record written by another program in its own number form ("500.00",
-// " 12") changes only in the counters that moved.
-void putCounter(KeyRecord& record, int field, double value) {
-    if (record.number(field) != value) record.setNumber(field, value);
-}
-
+// record another program wrote changes only in the counters that moved.
 void putCounters(KeyRecord& record, const StoreCounters& counters) {
-    putCounter(record, kCapacity, counters.capacity);
-    putCounter(record, kHighest, counters.highestNumber);
-    putCounter(record, kEmpty, counters.emptyCells);
-    putCounter(record, kScanStart, counters.scanStart);
+    record.updateNumber(kCapacity, counters.capacity);
+    record.updateNumber(kHighest, counters.highestNumber);
+    record.updateNumber(kEmpty, counters.emptyCells);
+    record.updateNumber(kScanStart, counters.scanStart);
 }
 
 template <typename Change>

@@ -99,6 +99,22 @@ TEST(RecordLayout, NumberFieldsHoldNumberTexts) {
     EXPECT_EQ(blank.whole(Thing::kAmount), 0);
 }
 
+TEST(RecordLayout, AnUpdatedNumberKeepsTheTextThatAlreadyReadsAsIt) {
+    struct Case {
+        const char* stored;
+        double value;
+        const char* after;
+    };
+    for (const Case& c :
+         {Case{"5.00  ", 5, "5.00  "}, Case{" 12   ", 12, " 12   "}, Case{"      ", 0, "      "},
+          Case{"5.00  ", 6, "6     "}, Case{"      ", 3, "3     "}}) {
+        ThingRecord record;
+        record.setText(Thing::kAmount, c.stored);
+        record.updateNumber(Thing::kAmount, c.value);
+        EXPECT_EQ(record.text(Thing::kAmount), c.after) << '"' << c.stored << "\" " << c.value;
+    }
+}
+
 TEST(RecordLayout, MarkerFillsAndChecks) {
     ThingRecord record;
     record.fill('X');

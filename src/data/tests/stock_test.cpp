@@ -234,6 +234,8 @@ TEST(StockKeys, KeysGiveTheStockInUseAndKeepTheirOtherFields) {
         std::string expected = keys;
         expected.replace(10, 10, "38        ");
         EXPECT_EQ(dir.read("KEYS.FIL"), expected) << "network " << network;
+        setTitlesInUse(files, 12);  // the same count keeps its stored text
+        EXPECT_EQ(dir.read("KEYS.FIL"), expected) << "network " << network;
         setTitlesInUse(files, 13);
         expected.replace(80 + 10, 10, "13        ");
         EXPECT_EQ(dir.read("KEYS.FIL"), expected) << "network " << network;

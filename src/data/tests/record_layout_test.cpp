@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/customers.h"
 #include "data/indexes.h"
@@ -44,25 +45,62 @@ TEST(RecordLayout, EveryFormatHasItsRecordLength) {
     EXPECT_EQ(CustomerRecordB::kFieldCount, 36u);
 }
 
+// Every field of a layout, in field order: offset and width as the files
+// have them. A width typed wrong anywhere moves every field after it.
+struct FieldPlace {
+    std::size_t offset, width;
+};
+
+template <std::size_t N>
+void expectPlaces(const FieldTable<N>& layout, const std::vector<FieldPlace>& places,
+                  const char* what) {
+    ASSERT_EQ(N, places.size()) << what;
+    for (int field = 1; field <= static_cast<int>(N); ++field) {
+        const FieldPlace& place = places[static_cast<std::size_t>(field - 1)];
+        EXPECT_EQ(layout.offset(field), place.offset) << what << " field " << field;
+        EXPECT_EQ(layout.width(field), place.width) << what << " field " << field;
+    }
+}
+
 TEST(RecordLayout, CustomerFieldsLieWhereTheFilesHaveThem) {
-    struct Case {
-        int field;
-        std::size_t offset, width;
-    };
-    for (const Case& c :
-         {Case{1, 0, 12}, Case{2, 12, 10}, Case{13, 122, 30}, Case{14, 152, 2}, Case{16, 156, 10},
-          Case{17, 166, 12}, Case{22, 232, 2}, Case{24, 254, 10}}) {
-        EXPECT_EQ(CustomerRecordA::span(c.field).offset, c.offset) << "A" << c.field;
-        EXPECT_EQ(CustomerRecordA::span(c.field).width, c.width) << "A" << c.field;
-    }
-    for (const Case& c :
-         {Case{1, 0, 1}, Case{6, 61, 1}, Case{9, 82, 2}, Case{14, 101, 7}, Case{17, 122, 7},
-          Case{18, 129, 3}, Case{24, 147, 7}, Case{26, 161, 7}, Case{27, 168, 100},
-          Case{28, 268, 15}, Case{29, 283, 10}, Case{32, 313, 10}, Case{33, 323, 4},
-          Case{35, 331, 4}, Case{36, 335, 1}}) {
-        EXPECT_EQ(CustomerRecordB::span(c.field).offset, c.offset) << "B" << c.field;
-        EXPECT_EQ(CustomerRecordB::span(c.field).width, c.width) << "B" << c.field;
-    }
+    expectPlaces(
+        kCustomerALayout,
+        {{0, 12},   {12, 10},  {22, 10},  {32, 10},  {42, 10},  {52, 10}, {62, 10},  {72, 10},
+         {82, 10},  {92, 10},  {102, 10}, {112, 10}, {122, 30}, {152, 2}, {154, 2},  {156, 10},
+         {166, 12}, {178, 12}, {190, 20}, {210, 20}, {230, 2},  {232, 2}, {234, 20}, {254, 10}},
+        "customer A");
+    expectPlaces(
+        kCustomerBLayout,
+        {{0, 1},   {1, 10},  {11, 30},   {41, 10},  {51, 10},  {61, 1},   {62, 10},  {72, 10},
+         {82, 2},  {84, 3},  {87, 6},    {93, 6},   {99, 2},   {101, 7},  {108, 7},  {115, 7},
+         {122, 7}, {129, 3}, {132, 3},   {135, 3},  {138, 3},  {141, 3},  {144, 3},  {147, 7},
+         {154, 7}, {161, 7}, {168, 100}, {268, 15}, {283, 10}, {293, 10}, {303, 10}, {313, 10},
+         {323, 4}, {327, 4}, {331, 4},   {335, 1}},
+        "customer B");
+}
+
+TEST(RecordLayout, StockAndInvoiceFieldsLieWhereTheFilesHaveThem) {
+    expectPlaces(kCopyLayout,
+                 {{0, 2},   {2, 1},   {3, 1},   {4, 2},   {6, 10},  {16, 6},  {22, 6},
+                  {28, 1},  {29, 6},  {35, 6},  {41, 15}, {56, 1},  {57, 10}, {67, 8},
+                  {75, 10}, {85, 4},  {89, 6},  {95, 10}, {105, 6}, {111, 6}, {117, 6},
+                  {123, 3}, {126, 3}, {129, 3}, {132, 7}, {139, 7}, {146, 7}, {153, 5}},
+                 "copy");
+    expectPlaces(kTitleLayout,
+                 {{0, 35},  {35, 2},   {37, 2},  {39, 2},  {41, 3},  {44, 4},  {48, 20},
+                  {68, 35}, {103, 10}, {113, 4}, {117, 4}, {121, 4}, {125, 4}, {129, 4},
+                  {133, 4}, {137, 4},  {141, 4}, {145, 4}, {149, 1}, {150, 45}},
+                 "title");
+    expectPlaces(
+        kInvoiceLayout,
+        {{0, 3},     {3, 3},     {6, 1},    {7, 4},    {11, 7},   {18, 1},   {19, 5},   {24, 6},
+         {30, 2},    {32, 39},   {71, 39},  {110, 39}, {149, 39}, {188, 39}, {227, 39}, {266, 39},
+         {305, 39},  {344, 39},  {383, 39}, {422, 7},  {429, 7},  {436, 7},  {443, 7},  {450, 7},
+         {457, 20},  {477, 20},  {497, 7},  {504, 7},  {511, 7},  {518, 7},  {525, 7},  {532, 7},
+         {539, 7},   {546, 7},   {553, 7},  {560, 7},  {567, 2},  {569, 13}, {582, 1},  {583, 7},
+         {590, 52},  {642, 52},  {694, 52}, {746, 52}, {798, 52}, {850, 52}, {902, 52}, {954, 52},
+         {1006, 52}, {1058, 52}, {1110, 2}},
+        "invoice");
 }
 
 TEST(RecordLayout, TextFieldsAreLeftJustifiedPaddedAndCut) {

@@ -78,6 +78,17 @@ std::string existingPath(const std::string& path) {
     return findIgnoringCase(path).value_or(path);
 }
 
+// Names the new copy of a text file being written, so that two
+// workstations saving the same file at once never write into one copy:
+// the host and the process, which share no name with another workstation.
+std::string workstationTag() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    std::string tag;
+    for (const char* c = host; *c != '\0'; ++c) tag += *c == '/' ? '_' : *c;
+    return tag + "-" + std::to_string(::getpid());
+}
+
 bool isDateDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -371,7 +382,7 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
     errors_.recordedFile = requested;
     close(slot::kText);
     const std::string path = existingPath(requested);
-    const std::string fresh = path + ".~new";
+    const std::string fresh = path + ".~" + workstationTag();
 
     std::string content;
     for (const auto& line : lines) {
@@ -389,6 +400,9 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
         ::unlink(fresh.c_str());
         fail(slot::kText, kTextWriteOp, requested, error);
     };
+    // The file the others share keeps the access it was given.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) abandon(errno);
     for (std::size_t done = 0; done < content.size();) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0) {

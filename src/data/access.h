@@ -162,7 +162,9 @@ class DataFiles {
     // with `needed` set, a file of fewer lines is the runtime's input past
     // end failure (code 62). writeLines replaces the file with the lines,
     // each ended with CR LF; it writes a new file beside the old one and
-    // renames it into place, so a failure never leaves a half-written file.
+    // renames it into place, so a failure never leaves a half-written file
+    // and a workstation reading it meanwhile reads the old file or the new
+    // one whole. The new file keeps the old one's permissions.
     // A line feed or an end-of-file mark inside a line is written as a
     // blank: either would split or end the file there, moving every later
     // item of a file that is read item by item onto the wrong entry.

@@ -348,6 +348,24 @@ TEST_F(DataFilesTest, TextFilesAreReplacedWhole) {
               platform::kFileNotFound);
 }
 
+TEST_F(DataFilesTest, ATextFileSavedWhileAnotherWorkstationSavesItKeepsItsAccess) {
+    namespace fs = std::filesystem;
+    dir.write("T.DTA", "old\r\n");
+    fs::permissions(dir.path() / "T.DTA", fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::group_write);
+    // Copies other workstations are writing at this moment, under the
+    // names a shared data directory might hold.
+    for (const char* copy : {"T.DTA.~new", "T.DTA.~", "T.DTA.~other-1"}) dir.write(copy, "theirs");
+
+    files.writeLines("T.DTA", std::vector<std::string>{"mine"});
+    EXPECT_EQ(dir.read("T.DTA"), "mine\r\n");
+    EXPECT_EQ(fs::status(dir.path() / "T.DTA").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write);
+    for (const char* copy : {"T.DTA.~new", "T.DTA.~", "T.DTA.~other-1"})
+        EXPECT_EQ(dir.read(copy), "theirs") << copy;
+}
+
 // Whether another open file sees a lock on record `number`.
 bool lockedForOthers(const std::filesystem::path& path, long number) {
     const int fd = ::open(path.c_str(), O_RDWR);

@@ -21,8 +21,5 @@ namespace {
 void runPage2(CustomerProgram&) {
     notBuilt("editor page 2");
 }
-void runPage3(CustomerProgram&) {
-    notBuilt("editor page 3");
-}
 
 }  // namespace reelkeep::customer

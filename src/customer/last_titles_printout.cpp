@@ -1,0 +1,87 @@
+#include "customer/last_titles_printout.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/fieldeditor.h"
+#include "common/screen.h"
+#include "customer/fixed_text.h"
+#include "customer/program.h"
+#include "data/company_file.h"
+
+namespace reelkeep::customer {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kQuestionRow = 6;
+constexpr int kFirstListRow = 10;
+constexpr int kLastListRow = 21;
+constexpr int kPrintedColumns = 78;
+// The Esc of the question goes back to the page.
+constexpr int kBackToPageContext = 13;
+
+bool wantsPrintout(CustomerProgram& program) {
+    program.put(3, 1, std::string(69, ' '), common::attr::kSecondLabel);
+    common::framedBox(program.frame, 4, 1, 5, 80, true, true);
+    program.put(kQuestionRow, 12, "Do you wish to print this customer's last 20 movies (Y/N)?",
+                common::attr::kSecondLabel);
+
+    common::EntryRequest& request = program.fieldEditor.request();
+    request.clearKeyContexts();
+    request.kind = common::FieldKind::YesNo;
+    request.row = kQuestionRow;
+    request.column = 70;
+    request.length = 1;
+    request.initialText.clear();
+    request.escContext = kBackToPageContext;
+    request.quoteAsApostrophe = false;
+    request.trailingBlanks = 0;
+    request.movingBackward = &program.editor.movingBackward;
+    const common::EntryResult answer = program.fieldEditor.edit();
+    return answer.accepted() && answer.text == "Y";
+}
+
+class Printout {
+  public:
+    explicit Printout(CustomerProgram& program) : program_(program) {}
+
+    void print() {
+        const auto& block = program_.block();
+        auto& printer = program_.frame.console.printer;
+        printer.write(block.printerSetup);
+        line(block.settings[common::setting::kPrintoutHeading]);
+        const int blankLines = data::titlesPrintoutBlankLines(block.companySettings);
+        for (int n = 0; n < blankLines + 2; ++n) line({});
+        // The customer the page shows: the work copy holds the name as
+        // edited, where the record read last may be an empty cell (a new
+        // customer) or the name before an edit.
+        const auto& a = program_.work.a;
+        line(std::string(trimmed(a[2])) + " " + std::string(trimmed(a[1])) + "'S");
+        line({});
+        for (int row = kFirstListRow; row <= kLastListRow; ++row)
+            line(program_.video().text(row, 1, kPrintedColumns));
+        printer.write(block.formFeed);
+        printer.finish();
+    }
+
+  private:
+    void line(std::string_view text) {
+        auto& printer = program_.frame.console.printer;
+        printer.write(text);
+        printer.write(kLineEnd);
+    }
+
+    CustomerProgram& program_;
+};
+
+}  // namespace
+
+void printLastTitles(CustomerProgram& program) {
+    if (!wantsPrintout(program)) return;
+    program.put(kQuestionRow, 12, "- - - Wait for Printing - - -                               ",
+                common::attr::kCursor);
+    Printout(program).print();
+}
+
+}  // namespace reelkeep::customer

@@ -1,0 +1,376 @@
+// Editor page 3: the customer's rentals, players and takings in the three
+// counting periods, how many rentals are left to the next free one, what
+// the customer has out, and the last 20 titles rented.
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "common/fieldeditor.h"
+#include "common/picture.h"
+#include "common/screen.h"
+#include "customer/editor.h"
+#include "customer/editor_frame.h"
+#include "customer/fixed_text.h"
+#include "customer/last_titles_printout.h"
+#include "customer/program.h"
+#include "data/company_file.h"
+#include "data/customers.h"
+#include "data/number_text.h"
+#include "data/stock.h"
+
+namespace reelkeep::customer {
+
+namespace {
+
+using common::FieldKind;
+namespace attr = common::attr;
+namespace pair = common::pair;
+
+constexpr int kFirstField = 18;
+constexpr int kLastDollarsField = 26;
+constexpr int kMoviesOutField = 27;
+constexpr int kPlayersOutField = 28;
+constexpr int kLastField = kPlayersOutField;
+
+constexpr int kMovieRow = 6;
+constexpr int kPlayerRow = 7;
+constexpr int kDollarsRow = 8;
+constexpr int kValuesColumn = 30;
+constexpr int kOutColumn = 76;
+
+// The handlers the page names for its keys.
+namespace context {
+constexpr int kPrevious = 5;
+constexpr int kAsEnter = 1;
+constexpr int kOtherPage = 3;
+constexpr int kStep = 1;
+constexpr int kPrint = 3;
+constexpr int kAbort = 4;
+constexpr int kSaveAndLeave = 9;
+}  // namespace context
+
+constexpr std::string_view kPeriodHeads =
+    "                             PERIOD A     PERIOD B     PERIOD C";
+constexpr std::string_view kLabels[] = {
+    "          TOTAL MOVIE RENTS:                                      MOVS OUT: ",
+    "         TOTAL PLAYER RENTS:                                      PLRS OUT: ",
+    "        TOTAL DOLLARS SPENT:                                     TILL FREE: ",
+};
+constexpr std::string_view kListHead = "LAST 20 MOVIE TITLES RENTED (starting with most recent):";
+constexpr char kSingleLine = '\xC4';
+
+struct FieldSetUp {
+    int row;
+    int column;
+    bool amount;  // dollars: 7 places with decimals; the counts take 3 digits
+};
+
+FieldSetUp setUpOf(int field) {
+    if (field == kMoviesOutField) return {kMovieRow, kOutColumn, false};
+    if (field == kPlayersOutField) return {kPlayerRow, kOutColumn, false};
+    const int group = (field - kFirstField) / 3;
+    const int period = (field - kFirstField) % 3;
+    if (group == 2) return {kDollarsRow, 30 + 13 * period, true};
+    return {kMovieRow + group, 34 + 13 * period, false};
+}
+
+std::string picture(std::string_view layout, double value) {
+    return common::formatPicture(layout, {value});
+}
+
+// Where list entry i (1-20) stands: two columns of ten.
+struct ListPlace {
+    int row;
+    int column;
+};
+ListPlace listPlace(int i) {
+    return i <= 10 ? ListPlace{i + 11, 4} : ListPlace{i + 1, 42};
+}
+
+// The close date of a period as 12-21-88, kept 8 wide when the period was
+// never closed.
+std::string shortDate(std::string_view date) {
+    date = trimmed(date);
+    if (date.size() < 8) return leftIn(date, 8);
+    return std::string(date.substr(0, 6)) + std::string(date.substr(date.size() - 2));
+}
+
+class Page3 {
+  public:
+    explicit Page3(CustomerProgram& program)
+        : program_(program), state_(program.state), editor_(program.editor) {}
+
+    void run() {
+        for (;;) {
+            enter();
+            if (fieldLoop() == End::Left) return;
+            printLastTitles(program_);
+            state_.editorFrameDrawn = false;
+        }
+    }
+
+  private:
+    enum class End { Left, Print };
+
+    // ---- Painting -----------------------------------------------------------
+
+    void enter() {
+        if (!editor_.stepping) program_.video().clearWindow(2, 1, 21, 80);
+        program_.put(25, 65, std::string(7, ' '), attr::kEditing);
+        rewriteTitleNumber(program_);
+        if (!editor_.stepping) paintLabels();
+        showTitles();
+        showValues();
+        program_.put(25, 65, " PRINT ", attr::kEditing);
+    }
+
+    void paintLabels() {
+        state_.editorFrameDrawn = true;
+        program_.put(25, 49, std::string(7, ' '), attr::kEditing);
+        const int heads = headingAttribute();
+        program_.put(3, 1, kPeriodHeads, heads);
+        program_.put(3, 1, " PAGE 3 of 3 ", attr::kEditing);
+        const auto& company = program_.block().companySettings;
+        std::string dates(29, ' ');
+        std::string lines(29, ' ');
+        for (data::Period period : data::kPeriods) {
+            if (period != data::Period::kA) {
+                dates += std::string(5, ' ');
+                lines += std::string(5, ' ');
+            }
+            dates += shortDate(company[data::company::periodClosedEntry(period)]);
+            lines += std::string(8, kSingleLine);
+        }
+        program_.put(4, 1, dates, attr::kSecondLabel);
+        program_.put(5, 1, lines, heads);
+        for (int i = 0; i < 3; ++i) program_.put(kMovieRow + i, 1, kLabels[i], attr::kNormal);
+        program_.put(10, 1, kListHead, attr::kNormal);
+    }
+
+    // The period heads and their underlines take colour scheme entry 32,
+    // which the suite leaves 0 (black on black); they show in the label
+    // colour unless the block gives that entry a colour of its own.
+    int headingAttribute() const {
+        constexpr int kHeadingEntry = 32;
+        return program_.attribute(kHeadingEntry) != 0 ? kHeadingEntry : attr::kNormal;
+    }
+
+    void showTitles() {
+        auto& files = program_.files;
+        data::openTitles(files, data::OpenMode::kReadOnly);
+        const std::string_view slots = program_.work.b[27];
+        for (int i = 1; i <= data::kLastTitleSlots; ++i) {
+            const long number = static_cast<long>(data::readWhole(
+                part(slots, (i - 1) * data::kLastTitleWidth + 1, data::kLastTitleWidth)));
+            std::string text = rightIn(std::to_string(i), 2) + ")  ";
+            text += titleText(number);
+            const ListPlace at = listPlace(i);
+            program_.put(at.row, at.column, text, attr::kNormal);
+        }
+    }
+
+    // The title, or NONE for an empty slot, a deleted title and a number
+    // that can name no title record.
+    std::string titleText(long number) {
+        if (number > 0) {
+            data::TitleRecord title;
+            data::readTitle(program_.files, number, title);
+            if (!data::isDeleted(title)) return leftIn(title.text(data::TitleField::kTitle), 28);
+        }
+        return leftIn("NONE", 28);
+    }
+
+    void showValues() {
+        showCounts(kMovieRow, 18);
+        showTillFree();
+        showCounts(kPlayerRow, 21);
+        showDollars();
+        showOutCounts();
+    }
+
+    double bValue(int text) const { return shownValue(program_.work.b[text]); }
+
+    void showCounts(int row, int firstText) {
+        const std::string text = picture("     ###     ", bValue(firstText)) +
+                                 picture("     ###     ", bValue(firstText + 1)) +
+                                 picture("     ### ", bValue(firstText + 2));
+        program_.write(row, kValuesColumn, text, pair::kValue);
+    }
+
+    void showDollars() {
+        const std::string text = picture(" ####.##     ", bValue(24)) +
+                                 picture(" ####.##     ", bValue(25)) +
+                                 picture(" ####.## ", bValue(26));
+        program_.write(kDollarsRow, kValuesColumn, text, pair::kValue);
+    }
+
+    // Rentals still needed for the next free one, counted in period C.
+    void showTillFree() {
+        const std::string_view type = trimmed(program_.work.b[6]);
+        const int membership = type == "0" ? 0 : type == "2" ? 2 : type == "3" ? 3 : 1;
+        const double perFree = shownValue(
+            program_.block().companySettings[data::company::rentalsPerFreeEntry(membership)]);
+        std::string text = " N/A";
+        if (perFree > 2) {
+            const double cycle = perFree - 1;
+            const double rentals = bValue(20);
+            text = picture(" ###", std::floor(rentals / cycle) * cycle + perFree - rentals - 1);
+        }
+        program_.write(kDollarsRow, kOutColumn, text, pair::kNormal);
+    }
+
+    // The out counts, and a mark on each of the most recent titles still out.
+    void showOutCounts() {
+        const double moviesOut = program_.work.moviesOut;
+        program_.write(kMovieRow, kOutColumn, picture(" ###", moviesOut), pair::kValue);
+        program_.write(kPlayerRow, kOutColumn, picture(" ###", program_.work.playersOut),
+                       pair::kValue);
+        for (int k = 1; k <= data::kLastTitleSlots; ++k) {
+            const ListPlace at = listPlace(k);
+            program_.put(at.row, at.column + 4, k <= moviesOut ? "*" : " ", attr::kCursor);
+        }
+        program_.put(kMovieRow, 80, moviesOut > 0 ? "*" : " ", attr::kCursor);
+    }
+
+    void showRowOf(int field) {
+        if (field >= kMoviesOutField) {
+            showOutCounts();
+        } else if (field < 21) {
+            showCounts(kMovieRow, 18);
+            showTillFree();
+        } else if (field < 24) {
+            showCounts(kPlayerRow, 21);
+        } else {
+            showDollars();
+        }
+    }
+
+    // ---- Field loop ---------------------------------------------------------
+
+    End fieldLoop() {
+        int field = kFirstField;
+        if (editor_.stepping && editor_.resumeFieldAfterStepping >= kFirstField &&
+            editor_.resumeFieldAfterStepping <= kLastField)
+            field = editor_.resumeFieldAfterStepping;
+        editor_.stepping = false;
+        for (;;) {
+            editor_.currentField = field;
+            const common::EntryResult result = edit(field);
+            if (result.accepted()) {
+                if (!result.text.empty()) store(field, result.text);
+                showRowOf(field);
+                field = field == kLastField ? kFirstField : field + 1;
+                continue;
+            }
+            if (result.esc()) {
+                state_.editorPage = 0;
+                leave();
+                return End::Left;
+            }
+            switch (result.keyClass) {
+                case 1:
+                    showRowOf(field);
+                    field = field == kFirstField ? kLastField : field - 1;
+                    break;
+                case 3:
+                case 4:
+                    state_.editorFrameDrawn = false;
+                    state_.editorPage = result.keyClass == 3 ? 2 : 1;
+                    leave();
+                    return End::Left;
+                case 5:
+                case 6:
+                    step(result.keyClass == 5 ? -1 : 1);
+                case 9:
+                    return End::Print;
+                default:  // F10
+                    if (editor_.changesPending) state_.adding = false;
+                    editor_.changesPending = false;
+                    state_.editorPage = 0;
+                    leave();
+                    return End::Left;
+            }
+        }
+    }
+
+    common::EntryResult edit(int field) {
+        const FieldSetUp setUp = setUpOf(field);
+        common::EntryRequest& request = program_.fieldEditor.request();
+        request.kind = setUp.amount ? FieldKind::Decimal : FieldKind::WholeNumber;
+        request.row = setUp.row;
+        request.column = setUp.column;
+        request.length = setUp.amount ? 7 : 3;
+        request.smallest = 0;
+        request.largest = setUp.amount ? 9999.99 : 999;
+        request.initialText = currentText(field);
+        request.quoteAsApostrophe = false;
+        request.trailingBlanks = 0;
+        request.movingBackward = &editor_.movingBackward;
+        setKeyContexts(request);
+        return program_.fieldEditor.edit();
+    }
+
+    void setKeyContexts(common::EntryRequest& request) const {
+        request.clearKeyContexts();
+        request.keyContext(1) = context::kPrevious;
+        request.keyContext(2) = context::kAsEnter;
+        request.keyContext(3) = context::kOtherPage;
+        request.keyContext(4) = context::kOtherPage;
+        const int step = program_.steppingOffered() ? context::kStep : 0;
+        request.keyContext(5) = step;
+        request.keyContext(6) = step;
+        request.keyContext(9) = context::kPrint;
+        request.keyContext(10) = context::kAbort;
+        request.escContext = context::kSaveAndLeave;
+    }
+
+    std::string currentText(int field) const {
+        if (field == kMoviesOutField) return data::numberText(program_.work.moviesOut);
+        if (field == kPlayersOutField) return data::numberText(program_.work.playersOut);
+        return program_.work.b[field];
+    }
+
+    void store(int field, const std::string& text) {
+        if (field == kMoviesOutField) {
+            program_.work.moviesOut = data::readNumber(text);
+        } else if (field == kPlayersOutField) {
+            program_.work.playersOut = data::readNumber(text);
+        } else {
+            program_.work.b[field] = text;
+        }
+        editor_.changesPending = true;
+    }
+
+    // ---- Leaving ------------------------------------------------------------
+
+    void leave() {
+        program_.fieldEditor.request().clearKeyContexts();
+        if (!editor_.changesPending) return;
+        editor_.changesPending = false;
+        if (editor_.currentField >= kFirstField && editor_.currentField <= kLastDollarsField)
+            showRowOf(editor_.currentField);
+        writeRecordB(program_);
+    }
+
+    [[noreturn]] void step(int direction) {
+        editor_.pageBeforeStepping = 3;
+        editor_.resumeFieldAfterStepping = editor_.currentField;
+        editor_.stepping = true;
+        state_.editorPage = 0;
+        leave();
+        stepCustomer(program_, direction);
+    }
+
+    CustomerProgram& program_;
+    MaintenanceState& state_;
+    EditorState& editor_;
+};
+
+}  // namespace
+
+void runPage3(CustomerProgram& program) {
+    Page3(program).run();
+}
+
+}  // namespace reelkeep::customer

@@ -32,6 +32,7 @@ class ShowingStarter final : public platform::ProgramStarter {
         throw std::logic_error("the program starter returned from starting " + path);
     }
     std::string runCommand(const std::string& command) override {
+        display_.refresh();
         return starter_.runCommand(command);
     }
     void runInteractiveShell() override {

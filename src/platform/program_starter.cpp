@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,38 +62,101 @@ fs::path temporaryBase() {
     throw RunError(runErrorCodeForErrno(error), 0, {}, what + ": " + std::strerror(error));
 }
 
-// Runs argv with the terminal handed over, as the command processor would:
-// the program keyboard interrupts go to the command, not to us.
-void runOnTerminal(TerminalHandover& terminal, const std::vector<const char*>& argv) {
-    struct sigaction ignore {
-    }, oldInterrupt{}, oldQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+// Spawn attributes for a command of the operator's: nothing blocked, and the
+// keyboard, pipe and hang-up signals back at their default actions whatever
+// this program does with them, so that the command can be interrupted.
+class CommandAttributes {
+  public:
+    CommandAttributes() {
+        posix_spawnattr_init(&attributes_);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes_, &signals);
+        for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+        posix_spawnattr_setsigdefault(&attributes_, &signals);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~CommandAttributes() { posix_spawnattr_destroy(&attributes_); }
+    CommandAttributes(const CommandAttributes&) = delete;
+    CommandAttributes& operator=(const CommandAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
 
+  private:
+    posix_spawnattr_t attributes_;
+};
+
+// While a command runs, the interrupts typed at the keyboard are the
+// command's, as at the command processor: this program lets them pass.
+class KeyboardInterruptsToTheCommand {
+  public:
+    KeyboardInterruptsToTheCommand() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, &oldInterrupt_);
+        ::sigaction(SIGQUIT, &ignore, &oldQuit_);
+    }
+    ~KeyboardInterruptsToTheCommand() {
+        ::sigaction(SIGINT, &oldInterrupt_, nullptr);
+        ::sigaction(SIGQUIT, &oldQuit_, nullptr);
+    }
+    KeyboardInterruptsToTheCommand(const KeyboardInterruptsToTheCommand&) = delete;
+    KeyboardInterruptsToTheCommand& operator=(const KeyboardInterruptsToTheCommand&) = delete;
+
+  private:
+    struct sigaction oldInterrupt_ {};
+    struct sigaction oldQuit_ {};
+};
+
+// A command whose output is captured runs while the terminal stays in the
+// program's raw mode, where Ctrl-C is only a character. So that the operator
+// can still stop a command that runs too long, Ctrl-C is the terminal's
+// interrupt key meanwhile; no other key sends a signal, and what else is
+// typed stays typed ahead.
+class CtrlCInterrupts {
+  public:
+    CtrlCInterrupts() {
+        active_ = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
+        if (!active_) return;
+        termios modes = saved_;
+        modes.c_lflag |= ISIG;
+        modes.c_cc[VINTR] = 3;
+        modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+        modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
+    ~CtrlCInterrupts() {
+        if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    }
+    CtrlCInterrupts(const CtrlCInterrupts&) = delete;
+    CtrlCInterrupts& operator=(const CtrlCInterrupts&) = delete;
+
+  private:
+    bool active_ = false;
+    termios saved_{};
+};
+
+void waitFor(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Runs argv with the terminal handed over, as the command processor would.
+void runOnTerminal(TerminalHandover& terminal, const std::vector<const char*>& argv) {
+    const CommandAttributes attributes;
     terminal.suspend();
-    ::sigaction(SIGINT, &ignore, &oldInterrupt);
-    ::sigaction(SIGQUIT, &ignore, &oldQuit);
-    pid_t child = -1;
-    const int error = posix_spawn(&child, argv[0], nullptr, &attributes,
-                                  const_cast<char* const*>(argv.data()), environ);
-    if (error != 0) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(error));
-    } else {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    {
+        const KeyboardInterruptsToTheCommand interrupts;
+        pid_t child = -1;
+        const int error = posix_spawn(&child, argv[0], nullptr, attributes.get(),
+                                      const_cast<char* const*>(argv.data()), environ);
+        if (error != 0) {
+            std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(error));
+        } else {
+            waitFor(child);
         }
     }
-    ::sigaction(SIGINT, &oldInterrupt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
-    posix_spawnattr_destroy(&attributes);
     terminal.resume();
 }
 
@@ -104,7 +168,7 @@ void removeHandOff(const fs::path& file) {
 
 // Runs argv with standard input from /dev/null and standard output and
 // error into a pipe, and gives back the last kKeptOutput bytes it wrote (a
-// screen shows only its last lines anyway).
+// screen shows only its last lines anyway); Ctrl-C stops it.
 std::string runCapturingOutput(const std::vector<const char*>& argv) {
     constexpr std::size_t kKeptOutput = 64 * 1024;
     int pipeEnds[2];
@@ -114,8 +178,11 @@ std::string runCapturingOutput(const std::vector<const char*>& argv) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    const CommandAttributes attributes;
+    const KeyboardInterruptsToTheCommand interrupts;
+    const CtrlCInterrupts ctrlC;
     pid_t child = -1;
-    const int error = posix_spawn(&child, argv[0], &actions, nullptr,
+    const int error = posix_spawn(&child, argv[0], &actions, attributes.get(),
                                   const_cast<char* const*>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
@@ -131,9 +198,7 @@ std::string runCapturingOutput(const std::vector<const char*>& argv) {
             output.append(buffer, static_cast<std::size_t>(got));
             if (output.size() > 2 * kKeptOutput) output.erase(0, output.size() - kKeptOutput);
         }
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        waitFor(child);
     }
     ::close(pipeEnds[0]);
     if (output.size() > kKeptOutput) output.erase(0, output.size() - kKeptOutput);

@@ -21,8 +21,10 @@
 // variable, so the block is never left behind and never taken from someone
 // else.
 //
-// Host commands run through /bin/sh -c, the interactive shell is $SHELL
-// (/bin/sh when unset), each on the terminal handed over for the time.
+// Host commands run through /bin/sh -c with no input and their output
+// captured for the screen; Ctrl-C typed meanwhile stops the command (and
+// only the command). The interactive shell is $SHELL (/bin/sh when unset),
+// on the terminal handed over for the time.
 
 #include <filesystem>
 #include <optional>

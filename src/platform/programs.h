@@ -8,7 +8,7 @@
 namespace reelkeep::platform {
 
 class ProgramStarter {
-public:
+  public:
     virtual ~ProgramStarter() = default;
     // Starts the program at path (directory text followed directly by the file
     // name, as "HUB.EXE") with the hand-off block's bytes, and ends this one.
@@ -19,6 +19,7 @@ public:
     // and standard error together, as CP437 text), for the screen to show as
     // the command processor's output appeared on the PC screen. The command
     // reads nothing: interactive work belongs in the interactive shell.
+    // Ctrl-C typed while it runs stops it.
     virtual std::string runCommand(const std::string& command) = 0;
     // An interactive host shell; returns when the user leaves it.
     virtual void runInteractiveShell() = 0;

@@ -9,12 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/program_starter.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "platform/video.h"
@@ -29,9 +31,10 @@ class PtyChild {
   public:
     // step runs in the child once the session is open and the parent has
     // looked at the modes; it decides how the child ends.
-    // typed is what the user types once the child goes on.
+    // typed is what the user types once the child goes on, or, with a cue,
+    // once the cue (a pipe's reading end) has something to read.
     explicit PtyChild(const std::function<void(TerminalSession&)>& step,
-                      const std::string& typed = {}) {
+                      const std::string& typed = {}, int cue = -1) {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -66,6 +69,7 @@ class PtyChild {
         (void)!read(ready[0], &byte, 1);
         tcgetattr(slave_, &during_);
         (void)!write(go[1], &byte, 1);
+        if (cue >= 0) drainUntilReadable(cue);
         if (!typed.empty()) (void)!write(master_, typed.data(), typed.size());
         drainUntilReadable(-1);
         if (!reaped_) waitpid(pid_, &status_, 0);
@@ -213,6 +217,37 @@ TEST(TerminalSession, KeysTypedOnTheTerminalArriveAsPcKeys) {
     expectRestored(child);
     close(seen[0]);
     close(seen[1]);
+}
+
+TEST(TerminalSession, CtrlCStopsARunningCommandAndOnlyTheCommand) {
+    int cue[2], seen[2];
+    ASSERT_EQ(pipe(cue), 0);
+    ASSERT_EQ(pipe(seen), 0);
+    // The inner shell tells through the cue that it runs and becomes the
+    // long sleep itself, so Ctrl-C cannot come between the two.
+    const std::string command =
+        "echo started; sh -c 'echo >&" + std::to_string(cue[1]) + "; exec sleep 30'; echo late";
+    PtyChild child(
+        [&](TerminalSession& session) {
+            HostProgramStarter starter(session);
+            const auto start = std::chrono::steady_clock::now();
+            const std::string output = starter.runCommand(command);
+            const bool stopped =
+                std::chrono::steady_clock::now() - start < std::chrono::seconds(20);
+            termios modes{};
+            tcgetattr(0, &modes);
+            const std::string report = std::string(stopped ? "stopped " : "ran on ") +
+                                       (rawMode(modes) ? "raw " : "cooked ") + output;
+            (void)!write(seen[1], report.data(), report.size());
+        },
+        "\x03", cue[0]);
+    char report[64] = {};
+    const ssize_t n = read(seen[0], report, sizeof report);
+    EXPECT_EQ(std::string(report, n > 0 ? static_cast<std::size_t>(n) : 0),
+              "stopped raw started\n");
+    EXPECT_TRUE(WIFEXITED(child.status())) << "the interrupt reached the program itself";
+    expectRestored(child);
+    for (int fd : {cue[0], cue[1], seen[0], seen[1]}) close(fd);
 }
 
 TEST(TerminalSession, RefusesToStartWithoutATerminal) {

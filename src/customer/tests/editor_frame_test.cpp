@@ -82,6 +82,28 @@ TEST(EditorFrame, SteppingWrapsAroundAndPassesOverEmptyCells) {
     }
 }
 
+TEST(EditorFrame, SteppingKeepsThePageAndFieldWithoutRepaintingTheLabels) {
+    EditorFixture f;
+    f.fileCustomers(3);
+    f.setB(3, data::CustomerB::kLateInvoices, "7");
+    f.edit(2, 2);
+    for (int i = 0; i < 9; ++i) f.h.press(kEnter);  // to field 9, late invoices
+    f.h.then([&] {
+        EXPECT_TRUE(f.cursorAt(12, 29));
+        // Something a repaint of the labels or a clear would wipe.
+        f.h.video().put(0, 17, 70, "*", 7);
+    });
+    f.h.press(F(6)).then([&] {
+        EXPECT_EQ(f.program().state.customerNumber, 3);
+        EXPECT_EQ(f.program().state.editorPage, 2);
+        EXPECT_TRUE(f.cursorAt(12, 29));
+        EXPECT_EQ(f.h.text(17, 70, 1), "*");
+        EXPECT_EQ(f.h.text(1, 30, 3), "1-3");
+        EXPECT_EQ(f.h.text(12, 30, 1), "7") << "customer 3's late invoices in the field";
+    });
+    f.runEditor();
+}
+
 TEST(EditorFrame, SteppingWritesThePendingChangesFirst) {
     EditorFixture f;
     f.fileCustomers(3);
@@ -178,6 +200,9 @@ TEST(EditorFrame, PromptMarkToggleRefusesToSkipTheOnlyPromptedField) {
     };
     for (const Case& c : {
              Case{"page 1", 1, 5, 5, 53, false},
+             // Without a membership the start date is out of reach, so it
+             // does not count as a field the cursor can stop at.
+             Case{"page 2 without a membership", 2, 1, 3, 29, true},
          }) {
         EditorFixture f;
         f.fileCustomers(1);
@@ -195,6 +220,28 @@ TEST(EditorFrame, PromptMarkToggleRefusesToSkipTheOnlyPromptedField) {
         });
         f.runEditor();
     }
+}
+
+TEST(EditorFrame, AbortLeavesOnlyThisPagesChangesUnwritten) {
+    EditorFixture f;
+    f.fileCustomers(1);
+    f.edit(1);
+    f.typeReceived("NEWNAME").press(kEnter).press(F(4));
+    f.h.then([&] { EXPECT_TRUE(f.cursorAt(3, 29)) << "page 2, own VCR"; });
+    f.typeReceived("N").press(kEnter).press(F(10));
+    EXPECT_TRUE(f.runEditor());
+    EXPECT_EQ(f.fieldA(1, data::CustomerA::kLastName), "NEWNAME     ");
+    EXPECT_EQ(f.fieldB(1, data::CustomerB::kOwnsVcr), "Y");
+    EXPECT_EQ(f.program().state.editorPage, 0);
+}
+
+TEST(EditorFrame, EscWritesThePendingChangesAndLeaves) {
+    EditorFixture f;
+    f.fileCustomers(1);
+    f.edit(1, 2);
+    f.typeReceived("N").press(kEnter).press(kEsc);
+    EXPECT_TRUE(f.runEditor());
+    EXPECT_EQ(f.fieldB(1, data::CustomerB::kOwnsVcr), "N");
 }
 
 TEST(EditorFrame, FunctionKeysHaveNoFunctionOnceTheEditorIsLeft) {

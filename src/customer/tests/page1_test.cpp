@@ -289,5 +289,21 @@ TEST_F(NewCustomer, FirstSaveFilesBothRecordsTheIndexesAndTheCounters) {
     EXPECT_TRUE(program().state.customerSaved);
 }
 
+TEST_F(NewCustomer, PageSwitchWritesItBeforeLeavingPage1) {
+    typeReceived("JONES").press(kEnter).press(F(4));
+    h.then([&] {
+        EXPECT_TRUE(cursorAt(3, 29)) << "page 2";
+        EXPECT_EQ(fieldA(4, CustomerA::kLastName), "JONES       ");
+        EXPECT_EQ(h.text(25, 65, 7), std::string(7, ' ')) << "no invoices while adding";
+        EXPECT_EQ(h.text(25, 33, 15), std::string(15, ' ')) << "no stepping while adding";
+    });
+    // Back on page 1 nothing changed, but an added customer is written again.
+    h.press(F(3)).then([&] { EXPECT_TRUE(cursorAt(3, 27)); });
+    h.press(kEsc);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(indexed(1, IndexKind::kName, "JONES"), std::vector<long>{4});
+    EXPECT_EQ(counters(1).highestNumber, 4);
+}
+
 }  // namespace
 }  // namespace reelkeep::customer

@@ -1,0 +1,319 @@
+// Editor page 2: the customer's account and membership fields (record B),
+// the last three invoices and the way to the invoice review.
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/dates.h"
+#include "common/picture.h"
+#include "common/screen.h"
+#include "customer/editor.h"
+#include "customer/editor_frame.h"
+#include "customer/fixed_text.h"
+#include "customer/program.h"
+#include "customer/records.h"
+#include "data/company_file.h"
+#include "data/number_text.h"
+#include "data/options.h"
+
+namespace reelkeep::customer {
+
+namespace {
+
+using common::FieldKind;
+namespace attr = common::attr;
+
+constexpr int kPage = 2;
+constexpr int kValueColumn = 29;
+constexpr int kMessageField = 3;
+constexpr int kMembershipField = 6;
+constexpr int kStartField = 7;
+constexpr int kExpirationField = 8;
+constexpr int kBeepsField = 36;
+constexpr int kLastCreditField = 29;
+constexpr int kInvoiceDateBefore = 29;    // invoice k: date in B text 29 + k
+constexpr int kInvoiceNumberBefore = 32;  // and its number in B text 32 + k
+constexpr int kNetRow = 21;
+constexpr int kF9Column = 65;
+constexpr double kDaysPerMonth = 30.42;
+constexpr std::string_view kNoMembership = "0";
+
+enum class Shown { Character, Text, Whole, Amount, Membership, MembershipDate };
+
+struct Field {
+    int number;
+    int row;
+    std::string_view label;
+    Shown shown;
+    FieldKind kind;
+    int length;
+    double smallest;
+    double largest;
+    int digits;  // places before the point of a number shown
+};
+
+// clang-format off
+constexpr std::array<Field, 17> kFields{{
+    {1,  3,  "              OWN VCR (Y/N): ", Shown::Character,      FieldKind::YesNo,       1,  0,    0,   0},
+    {2,  4,  "          TAX EXEMPT NUMBER: ", Shown::Text,           FieldKind::Text,        10, 0,    0,   0},
+    {3,  5,  "                   MESSAGES: ", Shown::Text,           FieldKind::Text,        30, 0,    0,   0},
+    {36, 6,  "   # OF WARNING BEEPS (0-9): ", Shown::Whole,          FieldKind::WholeNumber, 1,  0,    9,   1},
+    {4,  7,  "        DATE OF FIRST VISIT: ", Shown::Text,           FieldKind::Date,        10, 0,    0,   0},
+    {5,  8,  "         DATE OF LAST VISIT: ", Shown::Text,           FieldKind::Date,        10, 0,    0,   0},
+    {6,  9,  "      MEMBERSHIP TYPE (0-3): ", Shown::Membership,     FieldKind::WholeNumber, 1,  0,    3,   1},
+    {7,  10, "      START MEMBERSHIP DATE: ", Shown::MembershipDate, FieldKind::Date,        10, 0,    0,   0},
+    {8,  11, " MEMBERSHIP EXPIRATION DATE: ", Shown::MembershipDate, FieldKind::Date,        10, 0,    0,   0},
+    {9,  12, "    NUMBER OF LATE INVOICES: ", Shown::Whole,          FieldKind::WholeNumber, 2,  0,    99,  2},
+    {10, 13, "     HOURS OF LATE INVOICES: ", Shown::Whole,          FieldKind::WholeNumber, 3,  0,    999, 3},
+    {11, 14, "TOTAL CHECK-IN FEES CHARGED: ", Shown::Amount,         FieldKind::Decimal,     6,  0,    999, 3},
+    {12, 15, "   TOTAL MEMBSHP. FEES PAID: ", Shown::Amount,         FieldKind::Decimal,     6,  0,    999, 3},
+    {13, 16, "  OUTSTANDING MOVIE CREDITS: ", Shown::Whole,          FieldKind::WholeNumber, 2,  0,    99,  2},
+    {14, 18, "OUTSTANDING CHK-OUT BALANCE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
+    {15, 19, " OUTSTANDING CHK-IN BALANCE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
+    {16, 20, "            DEPOSIT ON FILE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
+}};
+// clang-format on
+
+// The fields in cursor order.
+constexpr std::array<int, 17> kOrder = [] {
+    std::array<int, 17> order{};
+    for (std::size_t i = 0; i < kFields.size(); ++i) order[i] = kFields[i].number;
+    return order;
+}();
+
+const Field& field(int number) {
+    for (const Field& f : kFields)
+        if (f.number == number) return f;
+    throw std::out_of_range("no field " + std::to_string(number) + " on page 2");
+}
+
+bool balanceField(int number) {
+    return number >= 14 && number <= 16;
+}
+
+bool dateField(int number) {
+    return number == 4 || number == 5 || number == kStartField || number == kExpirationField;
+}
+
+// A number right-aligned in `digits` places, with `decimals` after a point.
+std::string pictured(double value, int digits, int decimals = 0) {
+    std::string picture(static_cast<std::size_t>(digits), '#');
+    if (decimals > 0) picture += "." + std::string(static_cast<std::size_t>(decimals), '#');
+    return common::formatPicture(picture, {value});
+}
+
+class Page2 final : public EditorPage {
+  public:
+    explicit Page2(CustomerProgram& program) : program_(program) {}
+
+    int number() const override { return kPage; }
+    std::span<const int> order() const override { return kOrder; }
+    bool reachable(int number) const override {
+        return !(noMembership() && (number == kStartField || number == kExpirationField));
+    }
+    std::array<int, 10> keyContexts() const override {
+        const int stepping = steppingContext(program_);
+        const int invoices = !program_.state.adding && program_.editor.invoicesListed ? 2 : 0;
+        return {4, 1, 2, 2, stepping, stepping, 2, 0, invoices, 3};
+    }
+    int escContext() const override { return 8; }
+    int pageForKey(int key) const override { return key == 3 ? 1 : 3; }
+
+    void setUp(int number, common::EntryRequest& request) override {
+        const Field& f = field(number);
+        request.kind = f.kind;
+        request.row = f.row;
+        request.column = kValueColumn;
+        request.length = f.length;
+        request.smallest = f.smallest;
+        request.largest = f.largest;
+        // Wipes the blank after an amount the shorter typed text leaves.
+        if (f.kind == FieldKind::Decimal) request.trailingBlanks = 1;
+    }
+
+    const std::string& text(int number) const override { return program_.work.b[number]; }
+
+    bool take(int number, std::string value) override {
+        if (dateField(number)) {
+            common::DateCheckResult checked = common::dateCheck(program_.block(), value);
+            if (checked.error) {
+                program_.bell();
+                program_.beep();
+                return false;
+            }
+            value = std::move(checked.text);
+        }
+        auto& b = program_.work.b;
+        b[number] = std::move(value);
+        if (number == kMembershipField &&
+            (b[number] == "1" || b[number] == "2" || b[number] == "3"))
+            startMembership(static_cast<int>(data::readWhole(b[number])));
+        return true;
+    }
+
+    void show(int number) override {
+        const Field& f = field(number);
+        const std::string& value = program_.work.b[number];
+        switch (f.shown) {
+            case Shown::Character:
+                putValue(f.row, " " + leftIn(value, 1));
+                break;
+            case Shown::Text:
+                putValue(f.row, framed(value, f.length));
+                if (number == kMessageField) show(kBeepsField);
+                break;
+            case Shown::Whole:
+                putValue(f.row, " " + page2Number(value, f.digits) + " ");
+                break;
+            case Shown::Amount:
+                putValue(f.row, " " + page2Number(value, f.digits, 2) + " ");
+                if (balanceField(number)) showNetBalance();
+                break;
+            case Shown::Membership:
+                putValue(f.row, framed(value, 1));
+                show(kStartField);
+                show(kExpirationField);
+                break;
+            case Shown::MembershipDate:
+                if (noMembership()) {
+                    program_.put(f.row, kValueColumn, " NA" + std::string(9, ' '), attr::kNormal);
+                } else {
+                    putValue(f.row, framed(value, f.length));
+                }
+                break;
+        }
+    }
+
+    void repaint() override {
+        paintLabels();
+        paintInvoiceBox();
+        showValues();
+    }
+
+    bool save() override {
+        writeRecordB(program_);
+        return true;
+    }
+
+    std::optional<int> jump(int number) override {
+        auto& request = program_.fieldEditor.request();
+        for (int key : {1, 2, 3, 4, 5, 6, 10}) request.keyContext(key) = 0;
+        program_.editor.stepping = false;
+        program_.state.editorFrameDrawn = false;
+        show(number);
+        // Pending changes stay pending: the page is entered again after the
+        // review and writes them when it is left.
+        runInvoiceReview(program_, program_.editor.invoiceCount);
+        program_.state.editorPage = kPage;
+        return std::nullopt;
+    }
+
+    void paintLabels() {
+        for (int number : kOrder) {
+            const Field& f = field(number);
+            program_.put(f.row, 1, f.label, labelEntry(program_, kPage, number));
+            if (number == 1) program_.put(3, 1, " PAGE 2 of 3 ", attr::kEditing);
+        }
+        program_.put(kNetRow, 1, "        NET ACCOUNT BALANCE:", attr::kNormal);
+        program_.put(18, 39, "NOTE:  A negative (-) number in one of ", attr::kSecondLabel);
+        program_.put(19, 46, "the account balances means the ", attr::kSecondLabel);
+        program_.put(20, 46, "customer owes you.  A positive (+)", attr::kSecondLabel);
+        program_.put(21, 46, "number means you owe the customer.", attr::kSecondLabel);
+    }
+
+    void paintInvoiceBox() {
+        const auto& b = program_.work.b;
+        program_.put(7, 46, "LAST THREE INVOICES", attr::kSecondLabel);
+        program_.put(8, 46, std::string(19, '\xC4'), attr::kSecondLabel);
+        auto& count = program_.editor.invoiceCount;
+        count = 0;
+        for (int k = 1; k <= 3; ++k) {
+            program_.put(8 + k, 43, std::to_string(k) + ")", attr::kSecondLabel);
+            std::string line = "NONE              ";
+            if (!blank(b[kInvoiceDateBefore + k])) {
+                count = k;
+                line = leftIn(b[kInvoiceDateBefore + k], 10) + "  #" +
+                       leftIn(b[kInvoiceNumberBefore + k], 4);
+            }
+            program_.put(8 + k, 46, line, attr::kNormal);
+        }
+        const std::string& credit = b[kLastCreditField];
+        program_.put(13, 46,
+                     "DATE OF LAST CREDIT: " + (blank(credit) ? "NONE       " : leftIn(credit, 10)),
+                     attr::kNormal);
+    }
+
+    void showValues() {
+        for (int number = 1; number <= 16; ++number) show(number);
+    }
+
+  private:
+    bool noMembership() const {
+        const std::string& type = program_.work.b[kMembershipField];
+        return trimmed(type) == kNoMembership;
+    }
+
+    void putValue(int row, const std::string& text) {
+        program_.put(row, kValueColumn, text, attr::kValue);
+    }
+
+    static std::string page2Number(std::string_view text, int digits, int decimals = 0) {
+        return pictured(shownValue(text), digits, decimals);
+    }
+
+    // The net of the three balances: negative, the customer owes the store.
+    void showNetBalance() {
+        const auto& b = program_.work.b;
+        const double net = shownValue(b[14]) + shownValue(b[15]) + shownValue(b[16]);
+        program_.put(kNetRow, kValueColumn, pictured(net, 5, 2) + " ", attr::kNormal);
+    }
+
+    // A membership of type 1-3 starts today and runs for the months the
+    // company settings give that type.
+    void startMembership(int type) {
+        auto& b = program_.work.b;
+        const auto& block = program_.block();
+        b[kStartField] = common::todayText(program_.frame.console.clock.today());
+        const double start = common::dayNumber(block, common::dateSplit(b[kStartField])).number;
+        const double months = data::readNumber(block.companySettings[static_cast<std::size_t>(
+            data::company::membershipMonthsEntry(type))]);
+        b[kExpirationField] = common::dateText(block, start + months * kDaysPerMonth);
+    }
+
+    CustomerProgram& program_;
+};
+
+}  // namespace
+
+void runPage2(CustomerProgram& program) {
+    auto& state = program.state;
+    auto& editor = program.editor;
+    Page2 page(program);
+    if (editor.invoiceReturn) {
+        editor.invoiceReturn = false;
+        paintEditorFrame(program);
+    }
+    if (!editor.stepping) common::clearWindow(program.video(), 2, 1, 21, 80);
+    const std::string noLabel(7, ' ');
+    program.put(25, kF9Column, noLabel, attr::kEditing);
+    rewriteTitleNumber(program);
+    if (!state.adding) {
+        const auto& b = program.work.b;
+        editor.invoicesListed = false;
+        for (int k = 1; k <= 3; ++k)
+            if (!blank(b[kInvoiceDateBefore + k])) editor.invoicesListed = true;
+        program.put(25, kF9Column, editor.invoicesListed ? "INVOICS" : noLabel, attr::kEditing);
+    }
+    if (!editor.stepping) {
+        program.put(25, 49, "PROMPT ", attr::kEditing);
+        state.editorFrameDrawn = true;
+        page.paintLabels();
+    }
+    page.paintInvoiceBox();
+    page.showValues();
+    runFieldLoop(program, page);
+}
+
+}  // namespace reelkeep::customer

@@ -10,6 +10,7 @@
 #include "tools/calendar.h"
 #include "tools/check.h"
 #include "tools/command_line.h"
+#include "tools/demo.h"
 #include "tools/init.h"
 #include "tools/reindex.h"
 #include "tools/tool_error.h"
@@ -95,9 +96,10 @@ int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
         case Command::kCheck:
             return check(request, out);
         case Command::kDemo:
-            break;
+            out << makeDemoDataDirectory(request.directory, request.force) << "\n";
+            return exit_status::kDone;
     }
-    throw ToolError("this command is not available yet");
+    return exit_status::kCannotRun;
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The words the demo store's people, streets, titles and goods are made
+// of. Every name is made up.
+
+#include <span>
+#include <string_view>
+
+namespace reelkeep::tools::demo_words {
+
+// Listed with repeats where a name is common, so that a store has its
+// share of customers of one name (and names sharing their first letters,
+// as SMITH, SMITHSON and SMITHERS do).
+std::span<const std::string_view> lastNames();
+std::span<const std::string_view> firstNames();
+std::span<const std::string_view> childNames();
+std::span<const std::string_view> streets();
+std::span<const std::string_view> streetKinds();
+std::span<const std::string_view> employers();
+std::span<const std::string_view> clerkMessages();
+std::span<const std::string_view> phoneExchanges();
+
+// Title parts.
+std::span<const std::string_view> adjectives();
+std::span<const std::string_view> nouns();
+std::span<const std::string_view> places();
+std::span<const std::string_view> heroes();
+
+struct Good {
+    std::string_view description;
+    long cents;
+};
+std::span<const Good> players();
+std::span<const Good> miscItems();  // rented
+std::span<const Good> merchandise();
+std::span<const std::string_view> otherCharges();
+std::span<const std::string_view> cashiers();
+
+}  // namespace reelkeep::tools::demo_words

@@ -89,6 +89,45 @@ std::string workstationTag() {
     return tag + "-" + std::to_string(::getpid());
 }
 
+// In network mode the writes that make a file longer take turns. Such a
+// write fills the gap up to its record with blanks, and without turns it
+// could blank a record that another workstation appended after this one
+// looked at the file's length (two customers added past the end of a
+// customer file at once).
+class GrowthTurn {
+  public:
+    explicit GrowthTurn(int fd) : fd_(fd) {
+        struct flock lock = range(F_WRLCK);
+        while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+            if (errno == EINTR) continue;
+            error_ = errno;
+            return;
+        }
+    }
+    ~GrowthTurn() {
+        if (error_ != 0) return;
+        struct flock unlock = range(F_UNLCK);
+        ::fcntl(fd_, F_OFD_SETLK, &unlock);
+    }
+    GrowthTurn(const GrowthTurn&) = delete;
+    GrowthTurn& operator=(const GrowthTurn&) = delete;
+
+    int error() const { return error_; }
+
+  private:
+    static struct flock range(short type) {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kGrowthTurnByte;
+        lock.l_len = 1;
+        return lock;
+    }
+
+    int fd_;
+    int error_ = 0;
+};
+
 bool isDateDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -317,13 +356,24 @@ void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> r
     };
 
     const off_t start = static_cast<off_t>(first - 1) * static_cast<off_t>(h.recordLength);
-    struct stat info {};
-    if (::fstat(h.fd, &info) != 0) fail(slotNumber, kWriteOp, h.recorded, errno);
-    if (info.st_size < start) {
+    auto fileSize = [&] {
+        struct stat info {};
+        if (::fstat(h.fd, &info) != 0) fail(slotNumber, kWriteOp, h.recorded, errno);
+        return info.st_size;
+    };
+    off_t size = fileSize();
+    std::optional<GrowthTurn> turn;
+    if (network_ && start + static_cast<off_t>(records.size()) > size) {
+        turn.emplace(h.fd);
+        if (turn->error() != 0) fail(slotNumber, kWriteOp, h.recorded, turn->error());
+        size = fileSize();  // as it is now that no other workstation is growing it
+    }
+    if (size < start) {
         // Records between the old end and this one read as blank records,
-        // not as the zero bytes of a file hole.
+        // not as the zero bytes of a file hole. The blanks go in before the
+        // record, so the file never looks longer than what is written.
         const std::string blanks(64 * 1024, kBlank);
-        for (off_t at = info.st_size; at < start;) {
+        for (off_t at = size; at < start;) {
             const auto chunk = static_cast<std::size_t>(
                 std::min<off_t>(start - at, static_cast<off_t>(blanks.size())));
             writeAll(blanks.data(), chunk, at);

@@ -150,7 +150,9 @@ class DataFiles {
     // a partial last record that is missing reads as blanks too).
     void read(int slot, long number, std::span<char> record);
     // Writing past the end grows the file; records in the gap are blanks.
-    // In network mode the record is on disk when this returns.
+    // In network mode the record is on disk when this returns, and writes
+    // that grow a file take turns with the other workstations, so the blank
+    // gap of one never covers a record another has just appended.
     void write(int slot, long number, std::span<const char> record);
     // Several whole records at once from record `first` on (for building
     // files); `records` is a multiple of the record length.
@@ -205,6 +207,11 @@ class DataFiles {
     };
     std::map<std::tuple<dev_t, ino_t, long>, HeldLock> locks_;
 };
+
+// Every workstation that grows a shared file holds a lock on this byte of
+// it while it does: one byte far beyond any record, so the turn never
+// touches the record locks on the same open file.
+inline constexpr long long kGrowthTurnByte = 1LL << 62;
 
 // An exclusive lock on one record of a slot's file, held for its lifetime,
 // so that two workstations changing the same record (a store counter, an

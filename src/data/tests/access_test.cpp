@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scratch_dir.h"
@@ -397,6 +401,51 @@ TEST_F(DataFilesTest, RecordLocksHoldInNetworkModeOnly) {
     files.open(3, "T.FIL", kLength);
     RecordLock singleUser(files, 3, 2);
     EXPECT_FALSE(lockedForOthers(path, 2));
+}
+
+// Whether a lock request on the file waits, as /proc/locks shows it.
+bool someoneWaitsOn(const std::filesystem::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(DataFilesTest, WritesThatGrowASharedFileTakeTurns) {
+    if (!std::filesystem::exists("/proc/locks")) GTEST_SKIP() << "no lock table to watch";
+    dir.write("T.FIL", "one     ");
+    const auto path = dir.path() / "T.FIL";
+    // Another workstation is growing the file: it has the turn.
+    const int other = ::open(path.c_str(), O_RDWR);
+    struct flock turn {};
+    turn.l_type = F_WRLCK;
+    turn.l_whence = SEEK_SET;
+    turn.l_start = static_cast<off_t>(kGrowthTurnByte);
+    turn.l_len = 1;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &turn), 0);
+
+    DataFiles network(dir.prefix(), true, errors);
+    network.open(3, "T.FIL", kLength);
+    std::atomic<bool> done{false};
+    std::thread grower([&] {
+        network.write(3, 4, recordOf("four"));
+        done = true;
+    });
+    while (!done && !someoneWaitsOn(path)) std::this_thread::yield();
+    EXPECT_FALSE(done) << "a write that grows a shared file did not wait for its turn";
+    // The other workstation appends record 2, then ends its turn: the gap
+    // filled afterwards starts behind it.
+    EXPECT_EQ(::pwrite(other, "two     ", kLength, kLength), static_cast<ssize_t>(kLength));
+    turn.l_type = F_UNLCK;
+    ::fcntl(other, F_OFD_SETLK, &turn);
+    grower.join();
+    ::close(other);
+    EXPECT_EQ(dir.read("T.FIL"), "one     two     " + std::string(kLength, ' ') + "four    ");
 }
 
 TEST_F(DataFilesTest, NestedRecordLocksHoldUntilTheOutermostEnds) {

@@ -24,6 +24,8 @@ TimeOfDay SystemClock::now() {
     return {parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
-void SystemClock::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+void SystemClock::sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
 
 }  // namespace reelkeep::platform

@@ -18,7 +18,7 @@ struct TimeOfDay {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual CivilDate today() = 0;
     virtual TimeOfDay now() = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     CivilDate today() override;
     TimeOfDay now() override;
     void sleep(std::chrono::milliseconds duration) override;

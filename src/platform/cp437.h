@@ -31,9 +31,10 @@ std::size_t utf8Length(unsigned char lead);
 std::optional<char32_t> decodeUtf8(std::string_view sequence);
 
 // A host program's UTF-8 output as CP437 text for ordinary screen output:
-// line ends stay single LF codes (ordinary output takes each as a new line), tabs become blanks to the next multiple of 8, other
-// control codes and malformed bytes are dropped, and characters without a
-// CP437 code show as "?".
+// line ends stay single LF codes (ordinary output takes each as a new
+// line), tabs become blanks to the next multiple of 8, other control codes
+// and malformed bytes are dropped, and characters without a CP437 code show
+// as "?".
 std::string cp437FromTerminalText(std::string_view utf8);
 
 // The CP437 code of a typed character; nullopt when it has none.

@@ -13,7 +13,9 @@ std::optional<Key> Keyboard::next(std::optional<std::chrono::milliseconds> timeo
     return std::nullopt;
 }
 
-std::optional<Key> Keyboard::poll() { return next(std::chrono::milliseconds(0)); }
+std::optional<Key> Keyboard::poll() {
+    return next(std::chrono::milliseconds(0));
+}
 
 Key Keyboard::wait() {
     for (;;) {
@@ -21,7 +23,9 @@ Key Keyboard::wait() {
     }
 }
 
-std::optional<Key> Keyboard::waitFor(std::chrono::milliseconds timeout) { return next(timeout); }
+std::optional<Key> Keyboard::waitFor(std::chrono::milliseconds timeout) {
+    return next(timeout);
+}
 
 void Keyboard::flush() {
     queued_.clear();
@@ -35,8 +39,10 @@ void Keyboard::queueInFront(const std::deque<Key>& keys) {
 
 Key Keyboard::applyCapsLock(Key key) const {
     if (!capsLock_ || key.extended()) return key;
-    if (key.code >= 'a' && key.code <= 'z') return Key{static_cast<std::uint8_t>(key.code - 32), key.scan};
-    if (key.code >= 'A' && key.code <= 'Z') return Key{static_cast<std::uint8_t>(key.code + 32), key.scan};
+    if (key.code >= 'a' && key.code <= 'z')
+        return Key{static_cast<std::uint8_t>(key.code - 32), key.scan};
+    if (key.code >= 'A' && key.code <= 'Z')
+        return Key{static_cast<std::uint8_t>(key.code + 32), key.scan};
     return key;
 }
 

@@ -37,12 +37,16 @@ inline constexpr std::uint8_t kAlt1 = 120;  // Alt-1 ... Alt-0 are 120-129
 inline constexpr std::uint8_t kAlt0 = 129;
 }  // namespace scan
 
-inline Key functionKey(int number) { return Key{0, static_cast<std::uint8_t>(scan::kF1 + number - 1)}; }
-inline Key character(char c) { return Key{static_cast<std::uint8_t>(c), 0}; }
+inline Key functionKey(int number) {
+    return Key{0, static_cast<std::uint8_t>(scan::kF1 + number - 1)};
+}
+inline Key character(char c) {
+    return Key{static_cast<std::uint8_t>(c), 0};
+}
 
 // Where keys come from: the terminal, or a test script.
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // Returns the next key, waiting at most the timeout; nullopt when none
     // came. A zero timeout only looks; std::nullopt as timeout waits for ever.
@@ -50,7 +54,7 @@ public:
 };
 
 class Keyboard {
-public:
+  public:
     explicit Keyboard(KeySource& source) : source_(source) {}
 
     // A key if one was typed, without waiting.
@@ -71,7 +75,7 @@ public:
     void setNumLock(bool on) { numLock_ = on; }
     bool numLock() const { return numLock_; }
 
-private:
+  private:
     std::optional<Key> next(std::optional<std::chrono::milliseconds> timeout);
     Key applyCapsLock(Key key) const;
 

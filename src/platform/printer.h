@@ -7,7 +7,7 @@
 namespace reelkeep::platform {
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     virtual void write(std::string_view bytes) = 0;
     // Ends a printout: everything written so far reaches its destination

@@ -30,7 +30,7 @@ enum RunErrorCode : int {
 };
 
 class RunError : public std::runtime_error {
-public:
+  public:
     RunError(int code, int location, std::string device = {}, std::string detail = {})
         : std::runtime_error(detail.empty() ? "run-time error " + std::to_string(code) : detail),
           code_(code),
@@ -43,7 +43,7 @@ public:
     // The failing device ("LPT1:") for device errors, empty otherwise.
     const std::string& device() const { return device_; }
 
-private:
+  private:
     int code_;
     int location_;
     std::string device_;

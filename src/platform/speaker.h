@@ -8,7 +8,7 @@
 namespace reelkeep::platform {
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     // The bell code written to the screen.
     virtual void bell() = 0;

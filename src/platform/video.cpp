@@ -37,7 +37,8 @@ void Video::clearWindow(int top, int left, int bottom, int right, std::uint8_t a
     bottom = std::min(bottom, kRows);
     right = std::min(right, kColumns);
     for (int r = top; r <= bottom; ++r) {
-        for (int c = left; c <= right; ++c) pages_[0][(r - 1) * kColumns + (c - 1)] = {' ', attribute};
+        for (int c = left; c <= right; ++c)
+            pages_[0][(r - 1) * kColumns + (c - 1)] = {' ', attribute};
     }
     changed();
 }
@@ -106,10 +107,13 @@ void Video::showCursor(bool visible, int firstScanLine, int lastScanLine) {
 
 std::string Video::text(int row, int column, int length) const {
     std::string out;
-    for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(at(row, column + i).character));
+    for (int i = 0; i < length; ++i)
+        out.push_back(static_cast<char>(at(row, column + i).character));
     return out;
 }
 
-std::string Video::rowText(int row) const { return text(row, 1, kColumns); }
+std::string Video::rowText(int row) const {
+    return text(row, 1, kColumns);
+}
 
 }  // namespace reelkeep::platform

@@ -30,7 +30,7 @@ using Page = std::array<Cell, kRows * kColumns>;
 std::uint8_t attributeFor(int foreground, int background);
 
 class Video {
-public:
+  public:
     Video();
 
     Page& page(int number) { return pages_[number]; }
@@ -83,7 +83,7 @@ public:
     std::string rowText(int row) const;
     std::string text(int row, int column, int length) const;
 
-private:
+  private:
     void scrollUp();
     void changed() { ++generation_; }
 

@@ -29,9 +29,10 @@ TEST(Video, AttributeRuleCoversBlinkAndBrightBackground) {
     struct Case {
         int foreground, background, attribute;
     };
-    for (auto c : {Case{14, 0, 14}, Case{15, 4, 79}, Case{31, 4, 207}, Case{31, 0, 143}, Case{14, 9, 158},
-                   Case{16, 7, 240}, Case{0, 7, 112}}) {
-        EXPECT_EQ(attributeFor(c.foreground, c.background), c.attribute) << c.foreground << "," << c.background;
+    for (auto c : {Case{14, 0, 14}, Case{15, 4, 79}, Case{31, 4, 207}, Case{31, 0, 143},
+                   Case{14, 9, 158}, Case{16, 7, 240}, Case{0, 7, 112}}) {
+        EXPECT_EQ(attributeFor(c.foreground, c.background), c.attribute)
+            << c.foreground << "," << c.background;
     }
 }
 

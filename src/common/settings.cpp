@@ -211,6 +211,9 @@ std::optional<std::string> decodeMacro(std::string_view text) {
 
 std::variant<Settings, SettingsError> parseSettings(std::string_view text,
                                                     const std::string& name) {
+    // Editors on other systems may start the file with a UTF-8 byte order
+    // mark, which is no part of the first key.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Settings settings;
     std::map<std::string, int, std::less<>> seenOnLine;
     int lineNumber = 0;

@@ -86,10 +86,11 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
 }
 
 TEST(SettingsFile, LayoutOfLines) {
-    // Blanks around keys and values, tabs, Windows line ends, comments and
-    // a last line without a line end are all taken in their stride.
+    // The byte order mark some editors put first, blanks around keys and
+    // values, tabs, Windows line ends, comments and a last line without a
+    // line end are all taken in their stride.
     const Settings s = parsed(
-        "# shop settings\r\n"
+        "\xEF\xBB\xBF# shop settings\r\n"
         "\tsound\t=\toff  \r\n"
         "  # indented comment\n"
         "terminal=12\n"
@@ -108,6 +109,9 @@ TEST(SettingsFile, FaultsNameTheFileAndLine) {
     };
     const Case cases[] = {
         {"sound = ON\ncolour = blue", "site.cfg:2: unknown setting \"colour\""},
+        {"\xEF\xBB\xBF"
+         "colour = blue",
+         "site.cfg:1: unknown setting \"colour\""},
         {"\n\nsound ON", "site.cfg:3: expected \"key = value\", found \"sound ON\""},
         {"= 5", "site.cfg:1: expected \"key = value\""},
         {"sound = ON\n#\nsound = OFF", "site.cfg:3: \"sound\" is already set on line 1"},

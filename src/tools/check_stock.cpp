@@ -17,6 +17,10 @@ using data::TitleField;
 constexpr long kHighestPlayerRecord = 500;
 constexpr long kHighestMiscRecord = 500;
 
+std::string periodName(data::Period period) {
+    return std::string(1, static_cast<char>('A' + static_cast<int>(period)));
+}
+
 template <typename Rec>
 std::vector<Rec> readAll(CheckContext& context, int slot, std::string_view name,
                          void (*open)(data::DataFiles&, data::OpenMode)) {
@@ -61,9 +65,8 @@ void checkCopyFields(FieldCheck& check, const data::CopyRecord& copy) {
                              " is no status (I, O, S, D or the store 1-9 holding the copy)");
     }
     check.date(18, "last rented", copy.text(CopyField::kLastRented));
-    static constexpr const char* kPeriodNames[] = {"A", "B", "C"};
     for (data::Period period : data::kPeriods) {
-        const std::string name = kPeriodNames[static_cast<int>(period)];
+        const std::string name = periodName(period);
         const CopyField rentals = data::rentalsField(period);
         const CopyField takings = data::takingsField(period);
         check.number(static_cast<int>(rentals), "rentals in period " + name, copy.text(rentals));
@@ -112,9 +115,8 @@ void checkTitleFields(FieldCheck& check, const data::TitleRecord& title) {
     check.code(2, "rating", title.text(TitleField::kRating), 0, 25);
     check.code(3, "category", title.text(TitleField::kCategory), 0, 25);
     check.date(9, "date added", title.text(TitleField::kDateAdded));
-    static constexpr const char* kPeriodNames[] = {"A", "B", "C"};
     for (data::Period period : data::kPeriods) {
-        const std::string name = kPeriodNames[static_cast<int>(period)];
+        const std::string name = periodName(period);
         const TitleField points = data::pointsField(period);
         const TitleField cards = data::cardsField(period);
         check.number(static_cast<int>(points), "rating points in period " + name,

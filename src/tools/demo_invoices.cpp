@@ -43,18 +43,14 @@ long outChance(double age) {
     return age < static_cast<double>(kChance.size()) ? kChance[static_cast<std::size_t>(age)] : 0;
 }
 
-// Nights rented and the late fee per day of a price group, from the
-// company table (rows 1-3: groups A, B and C; the fourth group as C).
 struct RentalTerms {
     long nights;
     Cents lateFee;
 };
 RentalTerms termsOf(const DemoWorld& world, const data::CopyRecord& copy) {
-    const std::size_t row =
-        std::min<std::size_t>(static_cast<std::size_t>(data::priceGroup(copy)), 2);
-    const auto& table = world.starter.companyTable[row];
-    return {static_cast<long>(data::readWhole(table[1])),
-            static_cast<Cents>(data::readNumber(table[2]) * 100 + 0.5)};
+    const auto& terms = rentalTerms(world.starter, data::priceGroup(copy));
+    return {static_cast<long>(data::readWhole(terms[1])),
+            static_cast<Cents>(data::readNumber(terms[2]) * 100 + 0.5)};
 }
 
 class InvoiceMaker {

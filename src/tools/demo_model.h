@@ -3,6 +3,7 @@
 // every file with the few facts the generator keeps beside them (prices in
 // cents, days as day numbers), before they are written out.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ inline constexpr long kDemoActiveDays = 45;
 // Money is counted in cents while the demo is made.
 using Cents = long;
 std::string money(Cents amount);
+
+// The company table row of a price group's rental terms: its price, the
+// nights it is rented for and its late fee per day (rows 1-3: groups A, B
+// and C; the fourth group rents on the terms of C).
+const std::array<std::string, data::kCompanyTableColumns>& rentalTerms(const StarterFiles& starter,
+                                                                       data::PriceGroup group);
 
 struct DemoCopy {
     data::CopyRecord record;

@@ -32,17 +32,12 @@ constexpr PriceGroup kGroupC{"C", 0.05};
 constexpr PriceGroup kGroupOther{"F", 0.03};
 constexpr Cents kOtherGroupPrice = 99;
 
-template <typename T>
-const T& pickFrom(DemoRandom& random, std::span<const T> choices) {
-    return random.pick(choices);
-}
-
 std::string titleName(DemoRandom& random, std::set<std::string>& used) {
     namespace w = demo_words;
     for (;;) {
         std::string name;
-        const auto adjective = std::string(pickFrom(random, w::adjectives()));
-        const auto noun = std::string(pickFrom(random, w::nouns()));
+        const auto adjective = std::string(random.pick(w::adjectives()));
+        const auto noun = std::string(random.pick(w::nouns()));
         switch (random.below(8)) {
             case 0:
             case 1:
@@ -52,16 +47,16 @@ std::string titleName(DemoRandom& random, std::set<std::string>& used) {
                 name = adjective + " " + noun;
                 break;
             case 3:
-                name = noun + " OF THE " + std::string(pickFrom(random, w::nouns()));
+                name = noun + " OF THE " + std::string(random.pick(w::nouns()));
                 break;
             case 4:
-                name = "RETURN TO " + std::string(pickFrom(random, w::places()));
+                name = "RETURN TO " + std::string(random.pick(w::places()));
                 break;
             case 5:
-                name = std::string(pickFrom(random, w::heroes())) + "'S " + noun;
+                name = std::string(random.pick(w::heroes())) + "'S " + noun;
                 break;
             case 6:
-                name = noun + " IN " + std::string(pickFrom(random, w::places()));
+                name = noun + " IN " + std::string(random.pick(w::places()));
                 break;
             default:
                 name = "THE " + noun + (random.chance(50) ? " II" : " 3");
@@ -103,12 +98,13 @@ const PriceGroup& priceGroupOf(DemoRandom& random, double age) {
 }
 
 // The rental price of a price group, from the company table the store
-// starts with (rows 1-3: price groups A, B and C).
+// starts with; the fourth group has its own.
 Cents groupPrice(const DemoWorld& world, const PriceGroup& group) {
-    const std::string_view code = group.code;
-    const std::size_t row = code == "A" ? 0 : code == "B" ? 1 : code == "C" ? 2 : 3;
-    if (row == 3) return kOtherGroupPrice;
-    return static_cast<Cents>(data::readNumber(world.starter.companyTable[row][0]) * 100 + 0.5);
+    if (&group == &kGroupOther) return kOtherGroupPrice;
+    data::CopyRecord copy;
+    copy.setText(CopyField::kPriceCode, group.code);
+    const auto& terms = rentalTerms(world.starter, data::priceGroup(copy));
+    return static_cast<Cents>(data::readNumber(terms[0]) * 100 + 0.5);
 }
 
 void setSale(DemoRandom& random, data::CopyRecord& copy) {

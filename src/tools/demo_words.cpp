@@ -1,7 +1,5 @@
 #include "tools/demo_words.h"
 
-#include <array>
-
 namespace reelkeep::tools::demo_words {
 
 namespace {

@@ -90,26 +90,31 @@ class PtyChild {
 
   private:
     // Reads what the child writes (it would block on a full terminal) until
-    // fd has something, or until the child has closed the terminal.
+    // fd has something, or until the child has ended and all it wrote is read.
     void drainUntilReadable(int fd) {
         for (int round = 0; round < 1000; ++round) {
             pollfd fds[2] = {{master_, POLLIN, 0}, {fd, POLLIN, 0}};
             if (poll(fds, fd < 0 ? 1 : 2, 10) < 0) return;
             if (fd >= 0 && (fds[1].revents & POLLIN)) return;
-            if (fds[0].revents & POLLIN) {
-                char buffer[4096];
-                const ssize_t n = read(master_, buffer, sizeof buffer);
-                if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-            }
+            if (fds[0].revents & POLLIN) readOutput();
             if (fd < 0) {
                 int status = 0;
                 if (waitpid(pid_, &status, WNOHANG) == pid_) {
                     status_ = status;
                     reaped_ = true;
+                    // Its last bytes may have come after the poll.
+                    while (poll(fds, 1, 0) > 0 && (fds[0].revents & POLLIN) && readOutput()) {
+                    }
                     return;
                 }
             }
         }
+    }
+    bool readOutput() {
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+        return n > 0;
     }
 
     int master_ = -1;

@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "key_printing.h"
 #include "platform/curses_wide.h"
 
 namespace reelkeep::platform {
-
-void PrintTo(const Key& key, std::ostream* out) {
-    *out << "(" << int(key.code) << "," << int(key.scan) << ")";
-}
 
 namespace {
 

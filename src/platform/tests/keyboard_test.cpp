@@ -1,0 +1,88 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "key_printing.h"
+
+namespace reelkeep::platform {
+
+namespace {
+
+// What the user has typed so far; a read of an empty source finds nothing.
+class TypedKeys final : public KeySource {
+  public:
+    std::optional<Key> read(std::optional<std::chrono::milliseconds>) override {
+        if (typed.empty()) return std::nullopt;
+        const Key key = typed.front();
+        typed.pop_front();
+        return key;
+    }
+    std::deque<Key> typed;
+};
+
+std::vector<Key> keys(const std::string& text) {
+    std::vector<Key> out;
+    for (char c : text) out.push_back(character(c));
+    return out;
+}
+
+std::vector<Key> pollAll(Keyboard& keyboard) {
+    std::vector<Key> out;
+    while (auto key = keyboard.poll()) out.push_back(*key);
+    return out;
+}
+
+TEST(Keyboard, CapsLockInvertsTheCaseOfTypedLettersOnly) {
+    struct Case {
+        bool capsLock;
+        std::string typed;
+        std::string arrives;
+    };
+    const Case cases[] = {
+        {false, "Smith 12-b", "Smith 12-b"},
+        {true, "Smith 12-b", "sMITH 12-B"},
+        // Accented letters are CP437 codes above 127 and stay as they are.
+        {true, "\x82\x90", "\x82\x90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypedKeys source;
+        for (Key key : keys(c.typed)) source.typed.push_back(key);
+        source.typed.push_back(functionKey(1));
+        Keyboard keyboard(source);
+        keyboard.setCapsLock(c.capsLock);
+        std::vector<Key> expected = keys(c.arrives);
+        expected.push_back(functionKey(1));
+        EXPECT_EQ(pollAll(keyboard), expected);
+    }
+}
+
+TEST(Keyboard, QueuedKeysComeFirstAndAsTheyWereQueued) {
+    // A macro's keys are what the macro says, whatever Caps Lock does to the
+    // user's own typing behind them.
+    TypedKeys source;
+    source.typed = {character('x')};
+    Keyboard keyboard(source);
+    keyboard.setCapsLock(true);
+    keyboard.queueInFront({character('A'), character('b')});
+    keyboard.queueInFront({functionKey(3)});
+    EXPECT_EQ(pollAll(keyboard),
+              (std::vector<Key>{functionKey(3), character('A'), character('b'), character('X')}));
+}
+
+TEST(Keyboard, FlushDropsQueuedAndTypedAheadKeys) {
+    TypedKeys source;
+    source.typed = {character('1'), character('2')};
+    Keyboard keyboard(source);
+    keyboard.queueInFront({character('Q')});
+    keyboard.flush();
+    EXPECT_EQ(keyboard.poll(), std::nullopt);
+    source.typed.push_back(character('3'));
+    EXPECT_EQ(keyboard.wait(), character('3'));
+}
+
+}  // namespace
+}  // namespace reelkeep::platform

@@ -356,6 +356,21 @@ TEST(FieldEditorMessages, StandWhereTheProgramPutsThem) {
     }
 }
 
+TEST(FieldEditorMessages, AFunctionKeyDuringTheMessageEndsTheEntryAtOnce) {
+    Editing e;
+    ask(e.request(), FieldKind::WholeNumber, 2, 0, 50);
+    e.request().keyContext(4) = 2;
+    // 60 is too large; F4 comes while the message is up.
+    e.h.type("60").then([&] { EXPECT_EQ(e.message(), "TOO LARGE!"); }).press(F(4));
+    const auto result = e.run();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->keyClass, functionKey(4));
+    EXPECT_EQ(result->context, 2);
+    EXPECT_EQ(result->text, "6");
+    EXPECT_EQ(e.message(), kNoMessage);
+    EXPECT_EQ(e.h.clock().elapsed().count(), 0) << "the key ended the wait";
+}
+
 TEST(FieldEditorMessages, WithoutAKeyTheMessageGoesAfterItsWait) {
     Editing e(Program::Statistics);
     ask(e.request(), FieldKind::WholeNumber, 2, 5, 99);

@@ -17,7 +17,6 @@ namespace {
 
 using platform::Key;
 
-constexpr char kBlockCursor = '\xDB';
 // Shows the free places of a field.
 constexpr char kFiller = '\x16';
 constexpr std::string_view kTooLarge = "TOO LARGE!";
@@ -130,7 +129,7 @@ class Entry {
             display_ = initial_ +
                        std::string(static_cast<std::size_t>(length_) - initial_.size(), kFiller);
         }
-        write(column_, std::string(1, kBlockCursor), pair::kCursor);
+        write(column_, cursorText(frame_.block), pair::kCursor);
         write(column_ + 1, display_, pair::kEditing);
         if (kind_ != FieldKind::Selection && request_.trailingBlanks > 0)
             write(column_ + 1 + length_,
@@ -271,8 +270,7 @@ class Entry {
     void take(char c) {
         typed_.push_back(c);
         write(column_, typed_, pair::kEditing);
-        write(column_ + static_cast<int>(typed_.size()), std::string(1, kBlockCursor),
-              pair::kCursor);
+        write(column_ + static_cast<int>(typed_.size()), cursorText(frame_.block), pair::kCursor);
         setPair(frame_, pair::kValue);
     }
 
@@ -293,7 +291,7 @@ class Entry {
     void redraw() {
         const auto typed = static_cast<int>(typed_.size());
         write(column_, typed_, pair::kEditing);
-        write(column_ + typed, std::string(1, kBlockCursor), pair::kCursor);
+        write(column_ + typed, cursorText(frame_.block), pair::kCursor);
         if (typed < static_cast<int>(display_.size()))
             write(column_ + typed + 1, display_.substr(static_cast<std::size_t>(typed)),
                   pair::kEditing);

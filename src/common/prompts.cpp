@@ -14,7 +14,7 @@ namespace reelkeep::common {
 
 namespace {
 
-constexpr char kBlockCursor = '\xDB';
+constexpr char kFullBlock = '\xDB';
 constexpr std::uint8_t kEnterCode = 13;
 constexpr std::uint8_t kEscCode = 27;
 constexpr std::uint8_t kBackspaceCode = 8;
@@ -101,7 +101,7 @@ void waitToReturn(Frame& frame) {
     auto& video = frame.console.video;
     printAt(video, 25, 1, "Press [ENTER] to return to Reelkeep...");
     video.setColors(31, video.background());
-    video.print(std::string(1, kBlockCursor));
+    video.print(std::string(1, kFullBlock));
     for (;;) {
         const platform::Key key = frame.console.keyboard.wait();
         if (!key.extended() && (key.code == kEnterCode || key.code == kEscCode)) return;
@@ -205,7 +205,7 @@ class PasswordBox {
   private:
     void cursor() {
         setPair(frame_, pair::kCursor);
-        frame_.console.video.print(std::string(1, kBlockCursor));
+        frame_.console.video.print(cursorText(frame_.block));
         setPair(frame_, pair::kNormal);
     }
 

@@ -54,6 +54,10 @@ void fillLineStyles(HandOffBlock& block) {
     block.lineStyles[line::kAngles] = std::string(platform::kColumns, kRightAngles);
 }
 
+std::string cursorText(const HandOffBlock& block) {
+    return block.cursorText.empty() ? std::string(1, kFullBlock) : block.cursorText.substr(0, 1);
+}
+
 void setPair(platform::Video& video, const HandOffBlock& block, int pair) {
     video.setColors(block.colorNumbers[pair], block.colorNumbers[pair + 1]);
 }

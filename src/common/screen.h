@@ -58,6 +58,10 @@ void fillColorScheme(HandOffBlock& block);
 // Fills line styles 1-4 (full blocks, double line, single line, angles).
 void fillLineStyles(HandOffBlock& block);
 
+// The field cursor as the block delivers it (its cursor text, a full block),
+// one character; a block without one gets the full block.
+std::string cursorText(const HandOffBlock& block);
+
 // The current colours for ordinary output become the pair's.
 void setPair(platform::Video& video, const HandOffBlock& block, int pair);
 inline void setPair(Frame& frame, int pair) {

@@ -193,6 +193,17 @@ TEST(FieldEditorDisplay, ShowsCursorInitialTextFillersAndTrailingBlanks) {
     EXPECT_EQ(e.request().trailingBlanks, 0);
 }
 
+TEST(FieldEditorDisplay, CursorIsTheBlocksCursorText) {
+    Editing e;
+    e.h.block().cursorText = "_";
+    ask(e.request(), FieldKind::Text, 4, 0, 0, "AB");
+    e.h.then([&] { EXPECT_EQ(e.h.text(5, 10, 5), "_AB\x16\x16"); });
+    e.h.type("X").then([&] { EXPECT_EQ(e.h.text(5, 10, 5), "X_B\x16\x16"); });
+    e.h.press(kBackspace).then([&] { EXPECT_EQ(e.h.text(5, 10, 5), "_AB\x16\x16"); });
+    e.h.press(kEnter);
+    ASSERT_TRUE(e.run());
+}
+
 TEST(FieldEditorDisplay, BackspaceBringsTheOldDisplayBack) {
     Editing e;
     ask(e.request(), FieldKind::Text, 6, 0, 0, "HELLO");

@@ -302,6 +302,14 @@ TEST_F(PasswordCheck, ToneSoundsWhateverTheSoundSwitch) {
     }
 }
 
+TEST_F(PasswordCheck, CursorIsTheBlocksCursorText) {
+    h.block().cursorText = "_";
+    h.then([&] { EXPECT_EQ(h.text(14, 19, 1), "_"); });
+    h.type("al").then([&] { EXPECT_EQ(h.text(14, 19, 4), "**_ "); });
+    h.press(kEsc);
+    EXPECT_EQ(check(), false);
+}
+
 TEST_F(PasswordCheck, AWrongPasswordRedrawsTheEmptyBox) {
     h.type("wrong").press(kEnter).then([&] {
         EXPECT_EQ(h.text(14, 19, 7), "\xDB      ");

@@ -1,7 +1,9 @@
 #include "common/settings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -246,6 +248,11 @@ std::variant<Settings, SettingsError> parseSettings(std::string_view text,
 }
 
 std::variant<Settings, SettingsError> loadSettingsFile(const std::string& path) {
+    // A directory opens like a file and reads as nothing: it would pass for
+    // an empty settings file.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        return SettingsError{"cannot read settings file " + path + ": " + std::strerror(EISDIR)};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return SettingsError{"cannot read settings file " + path + ": " + std::strerror(errno)};

@@ -165,10 +165,23 @@ TEST(SettingsFile, MacroBraceForms) {
 }
 
 TEST(SettingsFile, UnreadableFileIsAnError) {
-    auto result = loadSettingsFile("/nonexistent/reelkeep.cfg");
-    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
-    EXPECT_TRUE(std::get<SettingsError>(result).message.starts_with(
-        "cannot read settings file /nonexistent/reelkeep.cfg"));
+    const std::string directory = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/reelkeep.cfg", "cannot read settings file /nonexistent/reelkeep.cfg: "},
+        // A directory is no empty settings file.
+        {directory, "cannot read settings file " + directory + ": Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto result = loadSettingsFile(c.path);
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+        EXPECT_TRUE(std::get<SettingsError>(result).message.starts_with(c.message))
+            << std::get<SettingsError>(result).message;
+    }
 }
 
 // A scratch directory with settings files for the command-line cases.

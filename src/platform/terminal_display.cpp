@@ -1,6 +1,6 @@
 #include "platform/terminal_display.h"
 
-#include <cstring>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/curses_wide.h"
@@ -112,8 +112,15 @@ void TerminalDisplay::placeCursor() {
 
 void TerminalDisplay::showEnlargeMessage() {
     werase(stdscr);
-    const int length = static_cast<int>(std::strlen(kEnlargeMessage));
-    mvwaddstr(stdscr, LINES / 2, COLS > length ? (COLS - length) / 2 : 0, kEnlargeMessage);
+    const auto centred = [](int row, const std::string& text) {
+        const int length = static_cast<int>(text.size());
+        mvwaddstr(stdscr, row, COLS > length ? (COLS - length) / 2 : 0, text.c_str());
+    };
+    // With the size it has now: a terminal of 80 x 24, the usual default,
+    // looks big enough at a glance.
+    const int row = LINES > 1 ? LINES / 2 - 1 : 0;
+    centred(row, kEnlargeMessage);
+    centred(row + 1, "(it is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")");
     curs_set(0);
     cursorShape_ = 0;
     wnoutrefresh(stdscr);

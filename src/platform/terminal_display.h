@@ -6,7 +6,7 @@
 // where the Video has it, shown as an underline or a block, or hidden.
 // The 80 x 25 screen sits in the top left corner of a larger terminal; a
 // smaller one shows only "Please enlarge the terminal to at least 80 x 25"
-// until it is resized.
+// and the size it has until it is resized.
 //
 // Colours: the attribute byte is foreground (bits 0-3), background (bits
 // 4-6) and blink (bit 7, shown as blinking text). The PC's colour numbers

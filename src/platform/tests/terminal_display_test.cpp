@@ -200,6 +200,7 @@ TEST(TerminalDisplay, TooSmallTerminalAsksToBeEnlargedUntilResized) {
     display.refresh();
     EXPECT_EQ(display.cellsDrawn(), 0);
     EXPECT_TRUE(screen.shows(kEnlargeMessage));
+    EXPECT_TRUE(screen.shows("(it is now 80 x 24)"));
     EXPECT_EQ(screen.row(1).substr(0, 4), "    ");
 
     resizeterm(30, 100);

@@ -65,8 +65,9 @@ struct CustomerProgram {
     // customer files and indexes of the current store.
     data::DataFiles files;
     // The customer record A read last from customer file A, by whatever
-    // read it (lookup, free cell search, stepping, removal): the exit to the
-    // rentals program and the last-titles printout look at it.
+    // read it (lookup, free cell search, stepping, removal), or written last
+    // by the editor: the exit to the rentals program and the last-titles
+    // printout look at it.
     RecordTexts<kRecordAFields> lastRecordA{};
     // The one screen save area (match list, removal summary).
     common::ScreenSaveArea savedScreen{};

@@ -91,6 +91,10 @@ void writeRecordA(CustomerProgram& program) {
     customers.openA();
     customers.writeA(currentCell(program), record);
     customers.openA();
+    // The written record is what the file's record buffer holds now: the
+    // exit to the rentals program must see the new customer, not the empty
+    // cell the free cell search read last.
+    copyTexts(record, program.lastRecordA);
 }
 
 void writeRecordB(CustomerProgram& program) {

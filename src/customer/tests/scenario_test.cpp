@@ -81,5 +81,28 @@ TEST(Scenario, RemoveACustomerFoundByPhone) {
     EXPECT_TRUE(f.recordA(1, 2).filledWith(data::CustomerA::kLastName, 'X'));
 }
 
+TEST(Scenario, RentalsProgramGetsBackTheCustomerItAskedToAdd) {
+    CustomerFixture f;
+    f.openStore(1, 30);
+    f.fileCustomer(1, 1, "ADAMS");
+    auto& block = f.h.block();
+    block.settings[common::setting::kCallerId] = "LEND";
+    block.settings[common::setting::kLendDirectory] = "/lend/";
+    block.customerNumber = 0;
+    block.storeText = "1";
+    auto& h = f.h;
+    h.press(kEnter).press(kEnter);  // store 1, cell 2
+    h.type("baker").press(kEnter);  // page 1: last name
+    h.press(kEsc);                  // save and leave
+    const auto taken = switchOf(h, [&] { runCustomerScreens(f.program()); });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->directory + taken->file, "/lend/LEND.EXE");
+    EXPECT_EQ(taken->message, "RETURNING TO INVOICE");
+    EXPECT_EQ(f.recordA(1, 2).trimmed(data::CustomerA::kLastName), "BAKER");
+    EXPECT_EQ(block.customerNumber, 2);
+    EXPECT_EQ(block.returnedStore, "1");
+    EXPECT_EQ(block.settings[common::setting::kCallerId], "");
+}
+
 }  // namespace
 }  // namespace reelkeep::customer

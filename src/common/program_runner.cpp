@@ -57,7 +57,7 @@ std::string printerSetting(const HandOffBlock& block, const Settings& settings) 
 int runOnConsole(platform::TerminalSession& session, const StartRequest& request,
                  const ProgramDescription& program) {
     platform::HostProgramStarter host(session);
-    HandOffBlock block = startingBlock(host.receivedHandOff(), request);
+    HandOffBlock block = startingBlock(host.receivedHandOff(), request, session.colours());
 
     platform::SystemClock clock;
     platform::Video video;

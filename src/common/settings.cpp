@@ -127,7 +127,11 @@ const std::map<std::string, Setter, std::less<>>& setters() {
             {"terminal", [](Settings& s, auto k,
                             auto v) { s.terminal = std::to_string(wholeNumber(k, v, 0, 9999)); }},
             {"single_store", [](Settings& s, auto k, auto v) { s.singleStore = onOff(k, v); }},
-            {"display", [](Settings& s, auto, auto v) { s.displayMode = displayMode(v); }},
+            {"display",
+             [](Settings& s, auto, auto v) {
+                 s.displayMode = displayMode(v);
+                 s.displayChosen = true;
+             }},
             {"sound", [](Settings& s, auto k, auto v) { s.sound = onOff(k, v); }},
             {"message_delay", [](Settings& s, auto k, auto v) { s.messageDelay = count(k, v); }},
             {"idle_poll_limit", [](Settings& s, auto k, auto v) { s.idlePollLimit = count(k, v); }},

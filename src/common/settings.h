@@ -21,7 +21,8 @@
 //                      empty (the default) for one PC
 //   terminal           the workstation number, 0-9999 (default 1)
 //   single_store       ON when the system has only one store (default OFF)
-//   display            GRAPHICS/COLOR (default) or MONOCHROME
+//   display            GRAPHICS/COLOR or MONOCHROME (default: by the
+//                      terminal, MONOCHROME where it has no colours)
 //   sound              ON (default) or OFF
 //   message_delay      how many idle rounds a short message stays (default 700)
 //   idle_poll_limit    empty keyboard polls before an entry waits for a key
@@ -71,6 +72,8 @@ struct Settings {
     std::string terminal = "1";
     bool singleStore = false;
     std::string displayMode = "GRAPHICS/COLOR";
+    // The file named the display mode; otherwise the terminal decides it.
+    bool displayChosen = false;
     bool sound = true;
     double messageDelay = 700;
     double idlePollLimit = 50;

@@ -2,13 +2,18 @@
 
 #include "common/dates.h"
 #include "common/handoff_codec.h"
+#include "common/screen.h"
 
 namespace reelkeep::common {
 
-HandOffBlock startingBlock(std::string_view received, const StartRequest& request) {
+HandOffBlock startingBlock(std::string_view received, const StartRequest& request,
+                           bool colourTerminal) {
     HandOffBlock block;
     if (received.empty()) {
-        fillBlockFromSettings(block, request.settings);
+        Settings settings = request.settings;
+        if (!settings.displayChosen && !colourTerminal)
+            settings.displayMode = std::string(kMonochromeDisplay);
+        fillBlockFromSettings(block, settings);
         return block;
     }
     block = decodeHandOff(received);

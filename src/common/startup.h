@@ -15,7 +15,11 @@ namespace reelkeep::common {
 // were received, a block filled from the settings. A data directory given on
 // the command line also replaces the received block's. Throws
 // HandOffFormatError for received bytes that are not a block.
-HandOffBlock startingBlock(std::string_view received, const StartRequest& request);
+// Filling a block, the suite's menu program chose the display mode by the
+// video adapter; here, unless the settings name one, a terminal without
+// colours (colourTerminal false) is the monochrome display.
+HandOffBlock startingBlock(std::string_view received, const StartRequest& request,
+                           bool colourTerminal = true);
 
 // Today's date text (MM-DD-YYYY) and day number into the frame, from the
 // system date; the block's calendar tables must be in place.

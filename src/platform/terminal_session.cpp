@@ -162,6 +162,10 @@ TerminalSession::~TerminalSession() {
     restore.open = false;
 }
 
+bool TerminalSession::colours() const {
+    return has_colors();
+}
+
 void TerminalSession::suspend() {
     if (!restore.active.exchange(false)) return;
     def_prog_mode();

@@ -37,6 +37,9 @@ class TerminalSession final : public TerminalHandover {
 
     void suspend() override;
     void resume() override;
+
+    // The terminal can show colours at all.
+    bool colours() const;
 };
 
 }  // namespace reelkeep::platform

@@ -279,6 +279,36 @@ TEST(StartingBlock, ReceivedOrFilledFromTheSettings) {
     EXPECT_THROW(startingBlock("not a block", request), HandOffFormatError);
 }
 
+TEST(StartingBlock, TerminalWithoutColoursIsTheMonochromeDisplayUnlessTheSettingsSay) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> display;  // in the settings file
+        bool colourTerminal;
+        bool received;  // a block came from the program that started this one
+        std::string mode;
+        int editingAttribute;
+    };
+    const Case cases[] = {
+        {"colour terminal", std::nullopt, true, false, "GRAPHICS/COLOR", 79},
+        {"terminal without colours", std::nullopt, false, false, "MONOCHROME", 112},
+        {"the settings choose colour", "GRAPHICS/COLOR", false, false, "GRAPHICS/COLOR", 79},
+        {"the settings choose monochrome", "MONOCHROME", true, false, "MONOCHROME", 112},
+        {"a received block keeps its own", std::nullopt, false, true, "GRAPHICS/COLOR", 79},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = c.display ? "display = " + *c.display : "";
+        StartRequest request;
+        request.settings = std::get<Settings>(parseSettings(text, "site.cfg"));
+        HandOffBlock sent;
+        fillBlockFromSettings(sent, Settings{});
+        const std::string received = c.received ? encodeHandOff(sent) : "";
+        const HandOffBlock block = startingBlock(received, request, c.colourTerminal);
+        EXPECT_EQ(block.displayMode, c.mode);
+        EXPECT_EQ(block.colorNumbers[23], c.editingAttribute);
+    }
+}
+
 TEST(Today, TextAndDayNumberFromTheSystemDate) {
     struct Case {
         platform::CivilDate date;

@@ -42,7 +42,11 @@ TEST(SettingsFile, EveryKeyReachesItsSetting) {
         {"network = netbios", [](auto& s) { EXPECT_EQ(s.network, "NETBIOS"); }},
         {"terminal = 007", [](auto& s) { EXPECT_EQ(s.terminal, "7"); }},
         {"single_store = on", [](auto& s) { EXPECT_TRUE(s.singleStore); }},
-        {"display = monochrome", [](auto& s) { EXPECT_EQ(s.displayMode, "MONOCHROME"); }},
+        {"display = monochrome",
+         [](auto& s) {
+             EXPECT_EQ(s.displayMode, "MONOCHROME");
+             EXPECT_TRUE(s.displayChosen);
+         }},
         {"sound = OFF", [](auto& s) { EXPECT_FALSE(s.sound); }},
         {"message_delay = 1200.5", [](auto& s) { EXPECT_EQ(s.messageDelay, 1200.5); }},
         {"idle_poll_limit = 0", [](auto& s) { EXPECT_EQ(s.idlePollLimit, 0); }},
@@ -74,6 +78,7 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
     EXPECT_EQ(s.dataDirectory, "");
     EXPECT_EQ(s.terminal, "1");
     EXPECT_EQ(s.displayMode, "GRAPHICS/COLOR");
+    EXPECT_FALSE(s.displayChosen);
     EXPECT_TRUE(s.sound);
     EXPECT_EQ(s.messageDelay, 700);
     EXPECT_EQ(s.idlePollLimit, 50);

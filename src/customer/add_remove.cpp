@@ -41,8 +41,8 @@ bool lastNameFree(const RecordTexts<kRecordAFields>& record) {
 
 // Moves the scan start under the counter lock, so that the other counters
 // another workstation changed since they were read here are kept. (The
-// write takes the same lock of the same open file once more, and its end
-// releases both; by then the record is written.)
+// write takes the same record lock once more; nested locks share it, so the
+// record stays locked until this one ends.)
 void moveScanStart(CustomerProgram& program, double scanStart) {
     const int store = program.state.storeNumber;
     {

@@ -37,9 +37,12 @@ void fileIndexEntry(CustomerProgram& program, long customer, data::IndexKind kin
 void deleteIndexEntry(CustomerProgram& program, long customer, data::IndexKind kind,
                       std::string_view text) {
     const std::string_view key = trimmed(text);
-    if (key.empty()) return;
+    if (kind == data::IndexKind::kPhone && key.empty()) return;
+    // A blank last name was filed as one blank, so its entry is looked for
+    // there: left behind, it would point at a cell that no longer holds it.
     withIndexes(program, [&](data::StoreIndexes& indexes) {
-        if (indexes.remove(kind, customer, key)) indexes.open(kind);
+        if (indexes.remove(kind, customer, key.empty() ? std::string_view(" ") : key))
+            indexes.open(kind);
     });
 }
 

@@ -18,7 +18,8 @@ void fileIndexEntry(CustomerProgram& program, long customer, data::IndexKind kin
                     std::string_view text);
 
 // Marks the customer's entry under `text` (the text it was filed under)
-// deleted; nothing happens when there is none or the text is blank.
+// deleted; nothing happens when there is none. A blank name is looked for
+// under the one blank it was filed as; a blank phone was never filed.
 void deleteIndexEntry(CustomerProgram& program, long customer, data::IndexKind kind,
                       std::string_view text);
 

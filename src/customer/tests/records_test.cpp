@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "customer/add_remove.h"
 #include "customer/index_upkeep.h"
 #include "customer_fixture.h"
 
@@ -221,6 +222,37 @@ TEST(IndexUpkeep, BlankNameIsFiledAsOneBlankBlankPhoneNotAtAll) {
     fileIndexEntry(program, 5, IndexKind::kPhone, "   ");
     EXPECT_EQ(f.indexSlot(1, IndexKind::kName, data::indexHash(" ")), "5   ");
     deleteIndexEntry(program, 5, IndexKind::kPhone, "");  // nothing to do, no failure
+}
+
+TEST(IndexUpkeep, EntryOfABlankNameGoesWhenTheNameChangesOrTheCustomerIsRemoved) {
+    struct Case {
+        std::string newName;  // empty: the customer is removed
+        std::vector<long> baker;
+    };
+    for (const Case& c : {Case{"BAKER", {4}}, Case{"", {}}}) {
+        CustomerFixture f;
+        f.openStore(1, 30);
+        // A customer filed with no last name (as the re-index files one).
+        f.fileCustomer(1, 4, "", "555-0104");
+        f.fileCustomer(1, 5, "", "555-0105");
+        CustomerProgram& program = f.program();
+        program.state.storeText = "1";
+        program.state.storeNumber = 1;
+        program.state.customerNumber = 4;
+        ASSERT_EQ(f.indexed(1, IndexKind::kName, " "), (std::vector<long>{4, 5}));
+        if (c.newName.empty()) {
+            removeCustomer(program, 4);
+        } else {
+            loadCustomer(program, 4);
+            program.editor.oldLastName = program.work.a[1];
+            program.editor.oldHomePhone = program.work.a[17];
+            program.work.a[1] = c.newName;
+            saveCustomerFromPage1(program);
+        }
+        EXPECT_EQ(f.indexSlot(1, IndexKind::kName, data::indexHash(" ")), "****") << c.newName;
+        EXPECT_EQ(f.indexed(1, IndexKind::kName, " "), (std::vector<long>{5})) << c.newName;
+        EXPECT_EQ(f.indexed(1, IndexKind::kName, "BAKER"), c.baker) << c.newName;
+    }
 }
 
 }  // namespace

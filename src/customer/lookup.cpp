@@ -1,5 +1,6 @@
 #include "customer/lookup.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ std::string rightIn(const std::string& value, std::size_t width) {
 std::string leftIn(std::string value, std::size_t width) {
     value.resize(width, ' ');
     return value;
+}
+
+bool wholeNumber(double value) {
+    return std::floor(value) == value;
 }
 
 bool isKey(platform::Key key, char c) {
@@ -330,7 +335,9 @@ Lookup::Next Lookup::takeNumber(double value) {
         program_.beep();
         return Next::AskAgain;
     }
-    if (value < 0 || value > state.highestNumber) {
+    // A customer number names a cell: a fraction names none (it would be
+    // shown and handed on as typed while another cell is edited).
+    if (value < 0 || value > state.highestNumber || !wholeNumber(value)) {
         program_.beep();
         return Next::RepaintPrompt;
     }
@@ -357,7 +364,8 @@ Lookup::Next Lookup::load() {
 // program did not want.
 void loadForRentals(CustomerProgram& program) {
     const double handed = program.state.customerNumber;
-    const bool cellNumber = handed >= 1 && handed <= data::kHighestCustomerNumber;
+    const bool cellNumber =
+        handed >= 1 && handed <= data::kHighestCustomerNumber && wholeNumber(handed);
     const int number = cellNumber ? static_cast<int>(handed) : 0;
     if (number != 0) data::CustomerFiles(program.files, program.state.storeText).openA();
     if (number == 0 || readCustomerA(program, number)[14] == kEmptyCity) {

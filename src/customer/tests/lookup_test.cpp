@@ -83,6 +83,7 @@ TEST_F(Lookup, AnswersThatAreNoCustomerBeepAndAskAgain) {
         "-3",
         "6",        // above the highest number
         "5551234",  // digits without the dash are a number
+        "2.5",      // no cell has that number
     };
     for (const std::string& typed : cases) {
         CustomerFixture f;

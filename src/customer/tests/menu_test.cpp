@@ -268,9 +268,10 @@ TEST(CalledByRentals, AddLeftBeforeAnythingWasSavedReturnsCustomerZero) {
 }
 
 TEST(CalledByRentals, EditOfAnEmptyCellOrNoCellReturnsCustomerZero) {
-    for (float handed : {4.0f, -3.0f, 0.5f, 12000.0f}) {
+    for (float handed : {4.0f, -3.0f, 0.5f, 2.5f, 12000.0f}) {
         CustomerFixture f;
         f.openStore(1, 20);
+        f.fileCustomer(1, 2, "BAKER");  // no number of cell 2 but 2 itself
         f.fileCustomer(1, 4, "JONES");
         f.emptyCell(1, 4);
         auto& block = f.h.block();

@@ -1,5 +1,6 @@
 #include "customer/add_remove.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,12 @@ bool lastNameFree(const RecordTexts<kRecordAFields>& record) {
     return record[1] == kEmptyLastName;
 }
 
+// Where a search for an empty cell begins. A damaged scan start below 1
+// names no cell; the search then begins at the first one.
+long scanStartOf(const data::StoreCounters& counters) {
+    return std::max(1L, static_cast<long>(counters.firstCellToScan()));
+}
+
 // Moves the scan start under the counter lock, so that the other counters
 // another workstation changed since they were read here are kept. (The
 // write takes the same record lock once more; nested locks share it, so the
@@ -75,13 +82,13 @@ long freeCellSearch(CustomerProgram& program) {
     const double terminal = program.state.terminalNumber;
     storeFiles(program).openA();
     const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
-    const double scanStart = counters.firstCellToScan();
+    const long scanStart = scanStartOf(counters);
 
     double freeSeen = 1;
     double scanned = 0;
     long firstFree = 0;
     long suggestion = 0;
-    for (long k = static_cast<long>(scanStart); k <= data::kHighestCustomerNumber; ++k) {
+    for (long k = scanStart; k <= data::kHighestCustomerNumber; ++k) {
         ++scanned;
         const bool free = lastNameFree(readCustomerA(program, static_cast<int>(k)));
         if (scanned > 2 * terminal + 20 && firstFree != 0) {
@@ -137,7 +144,7 @@ void numberPrompt(CustomerProgram& program, long suggestion) {
 
 long takeFirstEmptyCell(CustomerProgram& program) {
     const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
-    for (long k = static_cast<long>(counters.firstCellToScan()); k <= counters.capacity; ++k) {
+    for (long k = scanStartOf(counters); k <= counters.capacity; ++k) {
         if (lastNameFree(readCustomerA(program, static_cast<int>(k)))) return k;
     }
     fileFullScreen(program, counters.capacity);

@@ -47,6 +47,8 @@ TEST(FreeCellSearch, TerminalsAreOfferedDifferentCells) {
         {"", {7}, 1, 7, 1},
         // Terminal 1 with its scan start already on the free cell.
         {"1", {7}, 7, 7, 7},
+        // A damaged scan start below 1 scans from the first cell.
+        {"1", {11, 12}, -4, 11, 11},
     };
     for (const Case& c : cases) {
         CustomerFixture f;

@@ -1,5 +1,6 @@
 #include "customer/lookup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ constexpr int kLinesPerPage = 18;
 constexpr int kRowBeforeFirstLine = 4;
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQR";
 constexpr std::string_view kSelectionTune = "MF O5 T255 L15 CA";
+constexpr double kLastCell = static_cast<double>(data::kHighestCustomerNumber);
 
 std::string text(double value) {
     return data::numberText(value);
@@ -336,8 +338,9 @@ Lookup::Next Lookup::takeNumber(double value) {
         return Next::AskAgain;
     }
     // A customer number names a cell: a fraction names none (it would be
-    // shown and handed on as typed while another cell is edited).
-    if (value < 0 || value > state.highestNumber || !wholeNumber(value)) {
+    // shown and handed on as typed while another cell is edited), nor does
+    // a number too long for an index slot, whatever damaged counters say.
+    if (value < 0 || value > std::min(state.highestNumber, kLastCell) || !wholeNumber(value)) {
         program_.beep();
         return Next::RepaintPrompt;
     }
@@ -349,7 +352,7 @@ Lookup::Next Lookup::takeNumber(double value) {
 Lookup::Next Lookup::load() {
     const int number = static_cast<int>(program_.state.customerNumber);
     data::CustomerFiles(program_.files, program_.state.storeText).openA();
-    if (readCustomerA(program_, number)[14] == kEmptyCity) {
+    if (holdsNoCustomer(readCustomerA(program_, number))) {
         program_.write(kPromptRow, fieldColumn(), "EMPTY! ", common::pair::kCursor);
         program_.pauseForMessage();
         return Next::RepaintPrompt;
@@ -368,7 +371,7 @@ void loadForRentals(CustomerProgram& program) {
         handed >= 1 && handed <= data::kHighestCustomerNumber && wholeNumber(handed);
     const int number = cellNumber ? static_cast<int>(handed) : 0;
     if (number != 0) data::CustomerFiles(program.files, program.state.storeText).openA();
-    if (number == 0 || readCustomerA(program, number)[14] == kEmptyCity) {
+    if (number == 0 || holdsNoCustomer(readCustomerA(program, number))) {
         program.state.customerNumber = 0;
         goTo(Place::Exit);
     }

@@ -1,5 +1,6 @@
 #include "customer/records.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "customer/add_remove.h"
@@ -59,6 +60,13 @@ void claimEmptyCell(CustomerProgram& program, std::optional<data::RecordLock>& c
 }
 
 }  // namespace
+
+bool holdsNoCustomer(const RecordTexts<kRecordAFields>& a) {
+    if (a[static_cast<int>(data::CustomerA::kCity)] == kEmptyCity) return true;
+    return std::all_of(a.begin() + 1, a.end(), [](const std::string& text) {
+        return text.find_first_not_of(' ') == std::string::npos;
+    });
+}
 
 const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number) {
     auto customers = storeFiles(program);

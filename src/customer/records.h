@@ -28,6 +28,11 @@ inline constexpr std::string_view kEmptyCity = "XX";                // A14
 
 struct CustomerProgram;
 
+// A record A that holds no customer: a removed or never-used cell (city
+// "XX"), or the all-blank record read past the end of the file when the
+// counters claim more cells than the file has.
+bool holdsNoCustomer(const RecordTexts<kRecordAFields>& a);
+
 // Reads record A of customer `number`; it also becomes program.lastRecordA.
 const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number);
 

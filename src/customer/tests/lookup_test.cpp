@@ -113,6 +113,43 @@ TEST_F(Lookup, EmptyAnswerBeeps) {
     EXPECT_TRUE(lookup());
 }
 
+TEST(LookupByNumber, CellsThatHoldNoCustomerAreNotLoaded) {
+    struct Case {
+        std::string typed;
+        bool emptyMessage;  // else the beep of a number out of range
+    };
+    const Case cases[] = {
+        {"2", true},       // removed
+        {"75", true},      // past the end of the file the counters claim
+        {"12000", false},  // too long for an index slot
+    };
+    for (const Case& c : cases) {
+        CustomerFixture f;
+        f.openStore(1, 60);
+        f.fileCustomer(1, 1, "ADAMS");
+        f.fileCustomer(1, 2, "BAKER");
+        f.emptyCell(1, 2);
+        auto counters = f.counters(1);
+        counters.highestNumber = 20000;  // damaged
+        f.setCounters(1, counters);
+        f.h.keyboard().setCapsLock(true);
+        f.h.press(kEnter).type(c.typed).press(kEnter);
+        f.h.then([&] {
+            EXPECT_EQ(f.h.clock().elapsed().count() > 0, c.emptyMessage) << c.typed;
+            EXPECT_EQ(f.h.speaker().played.empty(), c.emptyMessage) << c.typed;
+            EXPECT_EQ(f.h.text(5, 44, 1), "\xDB") << c.typed;
+        });
+        f.h.type("1").press(kEnter);
+        bool loaded = false;
+        f.h.run([&] {
+            customerLookup(f.program());
+            loaded = true;
+        });
+        EXPECT_TRUE(loaded) << c.typed;
+        EXPECT_EQ(f.program().state.customerNumber, 1) << c.typed;
+    }
+}
+
 TEST_F(Lookup, EmptyCellIsNotLoaded) {
     f.fileCustomer(1, 1, "ADAMS");
     f.fileCustomer(1, 2, "BAKER");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ constexpr char kDoubleLine = '\xCD';
 constexpr char kSingleLine = '\xC4';
 constexpr char kFullBlock = '\xDB';
 constexpr double kHighestLateHours = 9999;
+constexpr int kFooterRow = 24;
+constexpr std::size_t kScreenColumns = 80;
 // The Esc of the question goes back to page 2.
 constexpr int kBackToPage2Context = 1;
 
@@ -175,9 +178,17 @@ class InvoiceReview {
         dayCount_ = *onFile;
         weekday_ = common::weekday(block_, date).abbreviation;
         number_ = static_cast<long>(data::readWhole(program_.work.b[32 + *which]));
-        for (int page = 1;; page = 3 - page) {
-            show(page);
+        // Enter goes on through the screenfuls of a page that is longer
+        // than the screen before it turns to the other page.
+        int page = 1;
+        int part = 0;
+        for (;;) {
+            const int parts = show(page, part);
             if (!waitForPageKey()) return;
+            if (++part == parts) {
+                part = 0;
+                page = 3 - page;
+            }
         }
     }
 
@@ -215,20 +226,37 @@ class InvoiceReview {
         }
     }
 
-    void show(int page) {
+    // Shows screenful `part` of the page; returns how many the page takes.
+    int show(int page, int part) {
         data::openItemFiles(program_.files);
         common::setPair(program_.frame, pair::kNormal);
         program_.video().clearScreen();
         data::readInvoice(program_.files, number_, invoice_);
+        rows_.clear();
         header();
+        const std::size_t headerRows = rows_.size();
         if (page == 1) {
             itemsPage();
         } else {
             returnsPage();
         }
         line(std::string(79, kDoubleLine));
+        // Rows 24 and 25 hold the footer. An invoice of many lines and
+        // charges would scroll its header away and hide its total under the
+        // footer, so a longer page goes on in further screenfuls, each under
+        // the header.
+        const std::span<const std::string> rows(rows_);
+        const std::span<const std::string> body = rows.subspan(headerRows);
+        const std::size_t perScreen = kFooterRow - 1 - headerRows;
+        const int parts = static_cast<int>((body.size() + perScreen - 1) / perScreen);
+        part = std::min(part, parts - 1);
+        const std::size_t start = perScreen * static_cast<std::size_t>(part);
+        for (const std::string& row : rows.first(headerRows)) print(row);
+        for (const std::string& row : body.subspan(start, std::min(perScreen, body.size() - start)))
+            print(row);
         if (block_.soundSwitch != "OFF") program_.frame.console.speaker.play(kTune);
-        footer(page);
+        footer(page, part + 1 < parts);
+        return parts;
     }
 
     // ---- Both pages ---------------------------------------------------------
@@ -279,13 +307,15 @@ class InvoiceReview {
                std::string(inv.text(InvoiceField::kTerminal));
     }
 
-    void footer(int page) {
-        program_.write(24, 66, " PAGE " + text(page) + " OF 2 ", pair::kEditing);
-        const std::string press = "Press [ENTER] to view Page " + text(3 - page) + "...";
-        program_.write(24, 1, press, pair::kNormal);
-        program_.write(24, 1 + static_cast<int>(press.size()), std::string(1, kFullBlock),
+    void footer(int page, bool more) {
+        program_.write(kFooterRow, 66, " PAGE " + text(page) + " OF 2 ", pair::kEditing);
+        const std::string press =
+            more ? "Press [ENTER] to view the rest of Page " + text(page) + "..."
+                 : "Press [ENTER] to view Page " + text(3 - page) + "...";
+        program_.write(kFooterRow, 1, press, pair::kNormal);
+        program_.write(kFooterRow, 1 + static_cast<int>(press.size()), std::string(1, kFullBlock),
                        pair::kCursor);
-        program_.write(25, 1, "(Press [Esc] to exit.)", pair::kNormal);
+        program_.write(kFooterRow + 1, 1, "(Press [Esc] to exit.)", pair::kNormal);
     }
 
     // The item number, kind and description that both pages begin a line
@@ -402,16 +432,25 @@ class InvoiceReview {
                data::readNumber(checked.minuteText) / 60;
     }
 
-    // One line of the review. Record bytes that the screen would take as a
-    // bell or a line end show as blanks, so a damaged record never breaks
-    // the layout.
+    // One line of the review, kept as the screen rows it takes (a long
+    // customer line goes on in the next row) until the screen is put
+    // together. Record bytes that the screen would take as a bell or a line
+    // end show as blanks, so a damaged record never breaks the layout.
     void line(std::string_view content) {
         std::string shown(content);
         std::replace_if(
             shown.begin(), shown.end(), [](char c) { return c == '\a' || c == '\n' || c == '\r'; },
             ' ');
+        std::size_t at = 0;
+        do {
+            rows_.push_back(shown.substr(at, kScreenColumns));
+            at += kScreenColumns;
+        } while (at < shown.size());
+    }
+
+    void print(std::string_view row) {
         auto& video = program_.video();
-        video.print(shown);
+        video.print(row);
         video.newLine();
     }
 
@@ -423,6 +462,7 @@ class InvoiceReview {
     std::string weekday_;
     long number_ = 0;
     InvoiceRecord invoice_;
+    std::vector<std::string> rows_;
 };
 
 }  // namespace

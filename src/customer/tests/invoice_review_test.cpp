@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -535,6 +536,79 @@ TEST(InvoiceReview, EnterTurnsThePageOtherKeysBeepEscLeaves) {
         for (const auto& played : f.h.speaker().played)
             if (played == "T255 L14 O3 MB CDE") ++tunes;
         EXPECT_EQ(tunes, sound == "OFF" ? 0 : 3) << "one for every page shown";
+    }
+}
+
+TEST(InvoiceReviewPage1, LongerThanTheScreenGoesOnUnderTheHeader) {
+    struct Case {
+        const char* what;
+        int lines;
+        bool charges;    // membership fee, late fees, four fee kinds, two other charges
+        bool longNames;  // a customer line too long for one row
+        int screens;     // of page 1
+    };
+    for (const Case& c : {
+             Case{"seven lines fill the rows above the footer", 7, false, false, 1},
+             Case{"eight lines", 8, false, false, 2},
+             Case{"every line and charge", 10, true, true, 2},
+         }) {
+        ReviewFixture f;
+        if (c.longNames) {
+            f.setA(1, data::CustomerA::kCardHolderName, "JENNIFER");
+            f.setA(1, data::CustomerA::kLastName, "WILLIAMSONES");
+            f.setA(1, data::CustomerA::kHomePhone, "209-555-1234");
+            f.setA(1, data::CustomerA::kWorkPhone, "209-555-9876");
+        }
+        const std::vector<Line> lines(static_cast<std::size_t>(c.lines), Line{.item = "3"});
+        InvoiceRecord inv = invoice(lines);
+        if (c.charges) {
+            inv.setText(InvoiceField::kMembershipFee, "25");
+            inv.setText(InvoiceField::kLateFees, "1");
+            for (int kind = 2; kind <= 5; ++kind) inv.setText(data::feeField(kind), "1");
+            for (int charge = 1; charge <= 2; ++charge)
+                inv.setText(data::otherChargeAmountField(charge), "1");
+        }
+        f.showOnly(inv);
+        // What the screens show below the header, one after the other.
+        const int headerRows = c.longNames ? 8 : 7;
+        std::vector<std::string> body;
+        f.h.press(kEnter);
+        for (int screen = 1; screen <= c.screens; ++screen) {
+            const bool last = screen == c.screens;
+            f.h.then([&, screen, last] {
+                const std::string what = std::string(c.what) + ", screen " + std::to_string(screen);
+                EXPECT_EQ(f.h.row(1).substr(0, 79), kDoubleLine) << what;
+                EXPECT_EQ(f.h.text(2, 1, 15), "Inv. No. 1 of 1") << what;
+                if (c.longNames) {
+                    EXPECT_EQ(f.h.text(4, 60, 21), "09-555-9876  TERMINAL") << what;
+                    EXPECT_EQ(f.h.text(5, 1, 5), " #3  ") << what;
+                }
+                EXPECT_EQ(f.h.text(24, 66, 13), " PAGE 1 OF 2 ") << what;
+                EXPECT_EQ(f.h.text(24, 1, last ? 32 : 44),
+                          last ? "Press [ENTER] to view Page 2...\xDB"
+                               : "Press [ENTER] to view the rest of Page 1...\xDB")
+                    << what;
+                EXPECT_EQ(f.h.text(25, 1, 22), "(Press [Esc] to exit.)") << what;
+                for (int row = headerRows + 1; row <= 23; ++row) body.push_back(f.h.row(row));
+            });
+            f.h.press(kEnter);
+        }
+        f.h.then([&] {
+            EXPECT_EQ(f.h.text(24, 66, 13), " PAGE 2 OF 2 ") << c.what;
+            while (!body.empty() && body.back() == std::string(80, ' ')) body.pop_back();
+            const auto count = [&](std::string_view text) {
+                return std::count_if(body.begin(), body.end(), [&](const std::string& row) {
+                    return row.find(text) != std::string::npos;
+                });
+            };
+            EXPECT_EQ(count("VCR DELUXE"), c.lines) << c.what << ": every line once";
+            EXPECT_EQ(count("(TAXABLE): "), c.charges ? 6 : 0) << c.what;
+            EXPECT_EQ(count("           TOTAL: "), 1) << c.what;
+            ASSERT_FALSE(body.empty());
+            EXPECT_EQ(body.back().substr(0, 79), kDoubleLine) << c.what << ": to the end";
+        });
+        f.h.press(kEsc);
+        EXPECT_TRUE(f.review()) << c.what;
     }
 }
 

@@ -18,9 +18,9 @@
 //   entered again (with EditorState::invoiceReturn set by the review).
 // - Page 3's F9 printout returns into page 3 with the frame repainted.
 //
-// Records are read and written through records.h; the index upkeep of a
-// page-1 save is updateIndexesAfterSave(), the first write of a new customer
-// is writeRecordB() + countNewCustomer() + writeRecordA().
+// Records are read and written through records.h; page 1's save (records,
+// a new customer's store counters, then the index upkeep) is
+// saveCustomerFromPage1().
 
 namespace reelkeep::customer {
 

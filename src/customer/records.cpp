@@ -120,10 +120,8 @@ void saveCustomerFromPage1(CustomerProgram& program) {
     auto& state = program.state;
     const bool first = state.adding && !state.newCustomerStored;
     std::optional<data::RecordLock> claim;
-    if (first) claimEmptyCell(program, claim);
-    moveIndexEntries(program, program.editor.oldLastName, program.editor.oldHomePhone,
-                     program.work.a[1], program.work.a[17]);
     if (first) {
+        claimEmptyCell(program, claim);
         writeRecordB(program);
         state.newCustomerStored = true;
         const auto counters =
@@ -132,6 +130,13 @@ void saveCustomerFromPage1(CustomerProgram& program) {
         state.highestNumber = counters.highestNumber;
     }
     writeRecordA(program);
+    // The records go first: an index too full to take the new entry ends
+    // the run at the re-index, which files the customer from its records,
+    // so nothing the user typed is lost. (An entry is deleted by its
+    // customer number, not by what the record holds, so the record may
+    // already hold the new name.)
+    moveIndexEntries(program, program.editor.oldLastName, program.editor.oldHomePhone,
+                     program.work.a[1], program.work.a[17]);
 }
 
 }  // namespace reelkeep::customer

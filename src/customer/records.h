@@ -48,19 +48,19 @@ void loadRecordB(CustomerProgram& program, int number);
 void writeRecordA(CustomerProgram& program);
 void writeRecordB(CustomerProgram& program);
 
-// Page 1's save, once its last-name rule has passed: the name and phone
-// index entries when the last name or home phone changed since page 1 was
-// entered (EditorState::oldLastName / oldHomePhone against A texts 1 and
-// 17), a new customer's first write (record B and the store counters, which
-// MaintenanceState::highestNumber follows), then record A. Sets
-// newCustomerStored on the first write.
+// Page 1's save, once its last-name rule has passed: a new customer's first
+// write (record B and the store counters, which
+// MaintenanceState::highestNumber follows), record A, then the name and
+// phone index entries when the last name or home phone changed since page 1
+// was entered (EditorState::oldLastName / oldHomePhone against A texts 1
+// and 17). Sets newCustomerStored on the first write.
 //
 // The first write locks the cell and checks that it is still empty: a
 // customer another workstation filed there since the number was offered is
 // never overwritten; the new customer takes the first empty cell instead
 // (MaintenanceState::customerNumber changes) or, with none left, the
 // file-full screen ends the add. Does not return when an index is damaged
-// (the re-index program is started).
+// (the re-index program is started, the records already written).
 void saveCustomerFromPage1(CustomerProgram& program);
 
 }  // namespace reelkeep::customer

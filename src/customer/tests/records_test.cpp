@@ -212,6 +212,53 @@ TEST(DamagedIndex, AFullProbeSequenceSendsTheUserToReindex) {
     EXPECT_EQ(taken->message, "PROCEEDING TO RE-INDEX MENU");
 }
 
+TEST(DamagedIndex, WhatPage1SavedStaysOnFileForTheReindex) {
+    for (const bool adding : {true, false}) {
+        CustomerFixture f;
+        f.openStore(1, 30);
+        f.fileCustomer(1, 3, "ADAMS", "555-0103");
+        // Every slot the key BAKE probes within the insert's limit is taken.
+        {
+            data::CustomerFiles customers(f.setup, "1");
+            data::StoreIndexes indexes(customers);
+            indexes.open(IndexKind::kName);
+            data::ProbeSequence probes(data::indexHash("BAKE"));
+            data::IndexSlot taken;
+            taken.setText(1, "9");
+            for (int i = 0; i < 1100; ++i)
+                f.setup.write(data::slot::kIndex, probes.next(), taken.data());
+        }
+        CustomerProgram& program = f.program();
+        auto& state = program.state;
+        state.storeText = "1";
+        state.storeNumber = 1;
+        state.customerNumber = adding ? 5 : 3;
+        if (adding) {
+            newCustomerDefaults(program);
+            state.newCustomerStored = false;
+        } else {
+            loadCustomer(program, 3);
+        }
+        program.editor.oldLastName = program.work.a[1];
+        program.editor.oldHomePhone = program.work.a[17];
+        program.work.a[1] = "BAKER";
+        program.work.a[2] = "ANN";
+        f.h.type("x");  // the key that leaves the damaged-index screen
+        const auto taken = testing::switchOf(f.h, [&] { saveCustomerFromPage1(program); });
+        ASSERT_TRUE(taken) << adding;
+        EXPECT_EQ(taken->file, "ARRANGE.EXE");
+        const long cell = adding ? 5 : 3;
+        EXPECT_EQ(f.recordA(1, cell).trimmed(data::CustomerA::kLastName), "BAKER") << adding;
+        EXPECT_EQ(f.recordA(1, cell).trimmed(data::CustomerA::kCardHolderName), "ANN") << adding;
+        EXPECT_EQ(f.recordB(1, cell).text(data::CustomerB::kOwnsVcr), "Y") << adding;
+        EXPECT_EQ(f.counters(1).highestNumber, cell) << adding;
+        EXPECT_EQ(f.counters(1).customersOnFile(), 1 + (adding ? 1 : 0)) << adding;
+        // The renamed customer's old entry is gone; the re-index files the
+        // new name.
+        EXPECT_EQ(f.indexed(1, IndexKind::kName, "ADAMS").empty(), !adding);
+    }
+}
+
 TEST(IndexUpkeep, BlankNameIsFiledAsOneBlankBlankPhoneNotAtAll) {
     CustomerFixture f;
     f.openStore(1, 30);

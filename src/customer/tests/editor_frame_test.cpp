@@ -235,6 +235,25 @@ TEST(EditorFrame, AbortLeavesOnlyThisPagesChangesUnwritten) {
     EXPECT_EQ(f.program().state.editorPage, 0);
 }
 
+TEST(EditorFrame, AbortOnPage1LeavesTheRecordAndItsIndexEntriesAlone) {
+    EditorFixture f;
+    f.fileCustomer(EditorFixture::kStore, 1, "SMITH", "555-1234");
+    f.edit(1);
+    f.typeReceived("JONES").press(kEnter);
+    for (int field = 2; field < 17; ++field) f.h.press(kEnter);
+    f.typeReceived("555-9876").press(kEnter).press(F(10));
+    EXPECT_TRUE(f.runEditor());
+    EXPECT_EQ(f.fieldA(1, data::CustomerA::kLastName), "SMITH       ");
+    EXPECT_EQ(f.fieldA(1, data::CustomerA::kHomePhone), "555-1234    ");
+    EXPECT_EQ(f.indexed(EditorFixture::kStore, data::IndexKind::kName, "SMITH"),
+              std::vector<long>{1});
+    EXPECT_TRUE(f.indexed(EditorFixture::kStore, data::IndexKind::kName, "JONES").empty());
+    EXPECT_EQ(f.indexed(EditorFixture::kStore, data::IndexKind::kPhone, "1234"),
+              std::vector<long>{1});
+    EXPECT_TRUE(f.indexed(EditorFixture::kStore, data::IndexKind::kPhone, "9876").empty());
+    EXPECT_FALSE(f.program().state.customerSaved);
+}
+
 TEST(EditorFrame, EscWritesThePendingChangesAndLeaves) {
     EditorFixture f;
     f.fileCustomers(1);

@@ -223,6 +223,22 @@ TEST(StorePrompt, SingleStoreSkipsOnlyTheFirstPromptOfAFunction) {
     });
 }
 
+TEST(StorePrompt, SingleStoreSkipsTheFirstPromptOfAnEditToo) {
+    CustomerFixture f;
+    f.openStore(1, 40);
+    f.fileCustomer(1, 1, "ADAMS");
+    f.h.block().settings[common::setting::kSingleStore] = "1";
+    CustomerProgram& program = f.program();
+    f.h.then([&] {
+        EXPECT_EQ(f.h.text(5, 40, 1), "\xDB") << "straight to the number prompt";
+        EXPECT_EQ(f.h.text(3, 47, 2), " 1");
+    });
+    f.h.press(kEsc).then([&] { EXPECT_EQ(f.h.text(3, 47, 1), "\xDB") << "now it asks"; });
+    f.h.type("1").press(kEnter).type("1").press(kEnter);
+    f.h.then([&] { EXPECT_TRUE(f.h.shows("EDIT CUSTOMER NUMBER 1-1")); });
+    f.h.run([&] { editFunction(program); });  // ends on page 1
+}
+
 TEST(NewCustomerDefaults, FillTheWorkCopy) {
     CustomerFixture f;
     f.h.block().companySettings[4] = "NY";

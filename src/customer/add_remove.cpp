@@ -229,7 +229,11 @@ void removeCustomer(CustomerProgram& program, long number) {
     // The cell stays locked until both records are empty, so no other
     // workstation gives it to a new customer while it is half removed.
     const data::RecordLock claim(program.files, data::slot::kCustomerA, number);
-    const std::string lastName = readCustomerA(program, static_cast<int>(number))[1];
+    const auto& stored = readCustomerA(program, static_cast<int>(number));
+    // Another workstation may have removed the customer while this one
+    // asked for the confirmation: the cell must not be counted empty twice.
+    if (holdsNoCustomer(stored)) return;
+    const std::string lastName = stored[1];
     deleteIndexEntry(program, number, data::IndexKind::kName, lastName);
     const std::string phone = readCustomerA(program, static_cast<int>(number))[17];
     deleteIndexEntry(program, number, data::IndexKind::kPhone, phone);

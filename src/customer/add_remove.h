@@ -35,7 +35,8 @@ void customerSummary(CustomerProgram& program);
 void confirmRemoval(CustomerProgram& program);
 
 // Removes customer `number` of the current store: its index entries, both
-// records and the store counters.
+// records and the store counters. A cell that holds no customer any more
+// (removed meanwhile by another workstation) is left as it is.
 void removeCustomer(CustomerProgram& program, long number);
 
 }  // namespace reelkeep::customer

@@ -312,6 +312,15 @@ TEST_F(Removal, OfTheHighestCustomerKeepsALowerScanStart) {
     EXPECT_EQ(f.counters(1).highestNumber, 5);
 }
 
+TEST_F(Removal, OfACustomerRemovedMeanwhileChangesNothing) {
+    // Another workstation removed customer 3 while this one asked.
+    removeCustomer(program(), 3);
+    const auto counters = f.counters(1);
+    removeCustomer(program(), 3);
+    EXPECT_EQ(f.counters(1).emptyCells, counters.emptyCells) << "counted empty once";
+    EXPECT_EQ(f.counters(1).customersOnFile(), 4);
+}
+
 TEST_F(Removal, AMissingNameEntryStillRemovesThePhoneEntry) {
     {
         data::CustomerFiles customers(f.setup, "1");

@@ -47,6 +47,26 @@ class ShowingStarter final : public platform::ProgramStarter {
     platform::TerminalDisplay& display_;
 };
 
+// A program lets time pass only while something stands on the screen for
+// the user to read (a short message, a pause): the terminal is brought up
+// to date first, or the message would be wiped before anybody saw it.
+class ShowingClock final : public platform::Clock {
+  public:
+    ShowingClock(platform::Clock& clock, platform::TerminalDisplay& display)
+        : clock_(clock), display_(display) {}
+
+    platform::CivilDate today() override { return clock_.today(); }
+    platform::TimeOfDay now() override { return clock_.now(); }
+    void sleep(std::chrono::milliseconds duration) override {
+        display_.refresh();
+        clock_.sleep(duration);
+    }
+
+  private:
+    platform::Clock& clock_;
+    platform::TerminalDisplay& display_;
+};
+
 // The block's printer destination, which a sibling program may have set;
 // the installation's own when the block has none that can be used.
 std::string printerSetting(const HandOffBlock& block, const Settings& settings) {
@@ -59,9 +79,10 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     platform::HostProgramStarter host(session);
     HandOffBlock block = startingBlock(host.receivedHandOff(), request, session.colours());
 
-    platform::SystemClock clock;
+    platform::SystemClock systemClock;
     platform::Video video;
     platform::TerminalDisplay display(video, block.displayMode == kMonochromeDisplay);
+    ShowingClock clock(systemClock, display);
     platform::TerminalKeys keys(display);
     platform::Keyboard keyboard(keys);
     platform::TerminalSpeaker speaker(clock);

@@ -16,6 +16,9 @@ void switchProgram(Frame& frame, const ProgramSwitch& target,
     try {
         frame.console.programs.startProgram(path, encodeHandOff(frame.block));
     } catch (const platform::RunError& error) {
+        // The program that could not start is the file the error is about,
+        // not the data file used last.
+        frame.errors.recordedFile = path;
         throw platform::RunError(error.code(), location::kProgramStart, error.device(),
                                  error.what());
     }

@@ -198,7 +198,7 @@ TEST_F(MainLoopTest, ProgramSwitchShowsItsMessageClosesFilesAndHandsOnTheBlock) 
     }
 }
 
-TEST_F(MainLoopTest, ProgramThatCannotBeStartedIsAFileErrorOfTheRecordedFile) {
+TEST_F(MainLoopTest, ProgramThatCannotBeStartedIsAFileErrorNamingTheProgram) {
     h.programs().missing.push_back("/suite/HUB.EXE");
     h.frame().errors.recordedFile = "/data/OPTIONS.DTA";
     int firsts = 0;
@@ -208,7 +208,10 @@ TEST_F(MainLoopTest, ProgramThatCannotBeStartedIsAFileErrorOfTheRecordedFile) {
         throw ProgramSwitch{"/suite/", "HUB.EXE", "PROCEEDING TO MAIN MENU"};
     });
     h.then([&] {
-        EXPECT_TRUE(h.shows(" FILE NOT FOUND - /data/OPTIONS.DTA "));
+        // The user is told which program is missing, not the data file
+        // used last.
+        EXPECT_TRUE(h.shows(" FILE NOT FOUND - /suite/HUB.EXE "));
+        EXPECT_FALSE(h.shows("OPTIONS.DTA"));
         EXPECT_TRUE(h.shows("ON LINE NUMBER:  10 "));
     });
     h.press(kEnter);

@@ -312,7 +312,13 @@ std::string HostProgramStarter::runCommand(const std::string& command) {
 void HostProgramStarter::runInteractiveShell() {
     const char* shell = std::getenv("SHELL");
     const std::string program = shell != nullptr && shell[0] == '/' ? shell : "/bin/sh";
+    // The screen tells the user to type EXIT to come back, as at the DOS
+    // prompt; bash takes this exported function from its environment so the
+    // capitals work there too (other shells pass it over).
+    constexpr const char* kExitInCapitals = "BASH_FUNC_EXIT%%";
+    ::setenv(kExitInCapitals, "() { builtin exit \"$@\"; }", 1);
     runOnTerminal(terminal_, {program.c_str(), nullptr});
+    ::unsetenv(kExitInCapitals);
 }
 
 std::string HostProgramStarter::receivedHandOff() {

@@ -205,6 +205,20 @@ TEST_F(ProgramStarterTest, ProgramThatCannotStartIsFileNotFoundAndLeavesNothingB
     }
 }
 
+// Runs the interactive shell with SHELL naming the given program for the
+// time of the call.
+void runShell(HostProgramStarter& starter, const fs::path& shell) {
+    const char* before = std::getenv("SHELL");
+    const std::string saved = before ? before : "";
+    setenv("SHELL", shell.c_str(), 1);
+    starter.runInteractiveShell();
+    if (before) {
+        setenv("SHELL", saved.c_str(), 1);
+    } else {
+        unsetenv("SHELL");
+    }
+}
+
 TEST_F(ProgramStarterTest, CommandsGiveBackTheirOutputAndTheShellGetsTheTerminal) {
     RecordingTerminal terminal;
     HostProgramStarter starter(terminal);
@@ -218,17 +232,21 @@ TEST_F(ProgramStarterTest, CommandsGiveBackTheirOutputAndTheShellGetsTheTerminal
 
     const fs::path shell =
         program("fake-shell", "#!/bin/sh\necho shell > '" + (dir_ / "shell-ran").string() + "'\n");
-    const char* before = std::getenv("SHELL");
-    const std::string saved = before ? before : "";
-    setenv("SHELL", shell.c_str(), 1);
-    starter.runInteractiveShell();
-    if (before) {
-        setenv("SHELL", saved.c_str(), 1);
-    } else {
-        unsetenv("SHELL");
-    }
+    runShell(starter, shell);
     EXPECT_EQ(contents(dir_ / "shell-ran"), "shell\n");
     EXPECT_EQ(terminal.events, "SR");
+}
+
+TEST_F(ProgramStarterTest, ExitInCapitalsLeavesABashShell) {
+    if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash here";
+    RecordingTerminal terminal;
+    HostProgramStarter starter(terminal);
+    const fs::path marker = dir_ / "after-exit";
+    const fs::path shell =
+        program("bash-shell", "#!/bin/bash\nEXIT\necho still here > '" + marker.string() + "'\n");
+    runShell(starter, shell);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(std::getenv("BASH_FUNC_EXIT%%"), nullptr);
 }
 
 }  // namespace

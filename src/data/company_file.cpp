@@ -97,7 +97,8 @@ int periodClosedEntry(Period period) {
 
 int titlesPrintoutBlankLines(const CompanySettings& settings) {
     const double lines = readNumber(settings[company::kTitlesPrintoutBlankLines]);
-    return lines > 0 && lines < 12 ? static_cast<int>(std::floor(lines)) : 0;
+    // Rounded as the runtime rounds to a whole number: halves to even.
+    return lines > 0 && lines < 12 ? static_cast<int>(std::nearbyint(lines)) : 0;
 }
 
 }  // namespace reelkeep::data

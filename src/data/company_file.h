@@ -59,7 +59,8 @@ int periodClosedEntry(Period period);
 }  // namespace company
 
 // The empty lines before the customer's name on the last-titles printout:
-// the setting's value when it lies above 0 and below 12, otherwise none.
+// the setting's value rounded to a whole number when it lies above 0 and below
+// 12, otherwise none.
 int titlesPrintoutBlankLines(const CompanySettings& settings);
 
 }  // namespace reelkeep::data

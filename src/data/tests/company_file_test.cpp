@@ -157,14 +157,14 @@ TEST(CompanySettings, EntriesOfTheValuesTheProgramsUse) {
     EXPECT_THROW(company::rentalsPerFreeEntry(4), std::out_of_range);
 }
 
-TEST(CompanySettings, PrintoutBlankLinesOnlyBetweenOneAndEleven) {
+TEST(CompanySettings, PrintoutBlankLinesOnlyForValuesAboveZeroAndBelowTwelveRounded) {
     struct Case {
         const char* text;
         int lines;
     };
-    for (const auto& c :
-         {Case{"1", 1}, Case{"11", 11}, Case{"5.5", 5}, Case{"11.9", 11}, Case{"0", 0},
-          Case{"12", 0}, Case{"-3", 0}, Case{"", 0}, Case{"NONE", 0}}) {
+    for (const auto& c : {Case{"1", 1}, Case{"11", 11}, Case{"5.5", 6}, Case{"4.5", 4},
+                          Case{"11.9", 12}, Case{"0.4", 0}, Case{"0", 0}, Case{"12", 0},
+                          Case{"-3", 0}, Case{"", 0}, Case{"NONE", 0}}) {
         CompanySettings settings{};
         settings[company::kTitlesPrintoutBlankLines] = c.text;
         EXPECT_EQ(titlesPrintoutBlankLines(settings), c.lines) << '"' << c.text << '"';

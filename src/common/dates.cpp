@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "common/number_value.h"
+#include "data/number_text.h"
 #include "platform/run_error.h"
 
 namespace reelkeep::common {
@@ -13,24 +13,17 @@ namespace {
 
 bool allDigits(std::string_view text) {
     for (char c : text)
-        if (!isDigit(c)) return false;
+        if (!data::isDigit(c)) return false;
     return !text.empty();
 }
 
 // Date and time pieces in single precision, as the suite holds them.
 float fieldValue(std::string_view text) {
-    return static_cast<float>(numericValue(text));
-}
-
-// The number text of a small value without a leading blank ("31", "13").
-std::string valueText(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", value);
-    return buffer;
+    return static_cast<float>(data::readNumber(text));
 }
 
 std::string twoDigits(double value) {
-    std::string text = valueText(value);
+    std::string text = data::numberText(value);
     return text.size() == 1 ? "0" + text : text;
 }
 
@@ -148,7 +141,7 @@ DateParts dateFromNumber(const HandOffBlock& block, double number) {
 std::string dateText(const HandOffBlock& block, double number) {
     const DateParts date = dateFromNumber(block, number);
     return twoDigits(date.month) + "-" + twoDigits(date.day) + "-" +
-           std::string(lastFour(valueText(date.year)));
+           std::string(lastFour(data::numberText(date.year)));
 }
 
 WeekdayResult weekday(const HandOffBlock& block, std::string_view dateText) {
@@ -240,7 +233,7 @@ std::string to24Hour(std::string_view hourText, std::string_view minuteText,
     if (hour == 12 && morning) {
         return fieldValue(minuteText) == 0 ? "00:00" : "00:" + std::string(minuteText);
     }
-    if (afternoon && hour != 12) return valueText(hour + 12) + ":" + std::string(minuteText);
+    if (afternoon && hour != 12) return data::numberText(hour + 12) + ":" + std::string(minuteText);
     return std::string(timeText);
 }
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "common/number_value.h"
 #include "common/prompts.h"
 #include "common/screen.h"
 #include "common/waits.h"
+#include "data/number_text.h"
 
 namespace reelkeep::common {
 
@@ -234,8 +234,9 @@ class Entry {
                 return {Verdict::Take, c};
             case FieldKind::WholeNumber:
             case FieldKind::Decimal:
-                if (full || numericValue(typed_ + c) > request_.largest) return {Verdict::TooLarge};
-                if (isDigit(c) || (c == '-' && position == 1)) return {Verdict::Take, c};
+                if (full || data::readNumber(typed_ + c) > request_.largest)
+                    return {Verdict::TooLarge};
+                if (data::isDigit(c) || (c == '-' && position == 1)) return {Verdict::Take, c};
                 if (c == '.' && kind_ == FieldKind::Decimal &&
                     typed_.find('.') == std::string::npos)
                     return {Verdict::Take, c};
@@ -250,7 +251,8 @@ class Entry {
                 if (c == 'Y' || c == 'N') return {Verdict::Take, c};
                 return {Verdict::Bell};
             case FieldKind::Selection:
-                if (numericValue(std::string(1, c)) > request_.largest) return {Verdict::TooLarge};
+                if (data::readNumber(std::string(1, c)) > request_.largest)
+                    return {Verdict::TooLarge};
                 if (c >= '1' && c <= '9') return {Verdict::Take, c};
                 return {Verdict::Bell};
         }
@@ -263,7 +265,7 @@ class Entry {
         // The statistics program takes a blank as a separator too; the
         // customer program keeps it, for the caller's date check to judge.
         if (c == ' ') return {Verdict::Take, frame_.program == Program::Statistics ? '-' : ' '};
-        if (isDigit(c) || c == '-') return {Verdict::Take, c};
+        if (data::isDigit(c) || c == '-') return {Verdict::Take, c};
         return {Verdict::Bell};
     }
 
@@ -300,7 +302,7 @@ class Entry {
 
     std::optional<EntryResult> enter() {
         const bool numeric = kind_ >= FieldKind::WholeNumber;
-        if (numeric && !typed_.empty() && numericValue(typed_) < request_.smallest) {
+        if (numeric && !typed_.empty() && data::readNumber(typed_) < request_.smallest) {
             limitMessage(kTooSmall);
             return std::nullopt;
         }

@@ -7,8 +7,8 @@
 
 #include "common/fieldeditor.h"
 #include "common/jumps.h"
-#include "common/number_value.h"
 #include "common/screen.h"
+#include "data/number_text.h"
 
 namespace reelkeep::common {
 
@@ -154,7 +154,7 @@ constexpr int kLevelPasswordBase = 28;
 // can have so that a damaged entry cannot overflow the count.
 int requiredLevel(const HandOffBlock& block, int slot) {
     constexpr double kMostLevels = 1000;
-    const double level = numericValue(block.requiredLevels.at(slot));
+    const double level = data::readNumber(block.requiredLevels.at(slot));
     return static_cast<int>(std::clamp(level, -kMostLevels, kMostLevels));
 }
 

@@ -9,11 +9,11 @@
 
 namespace reelkeep::data {
 
-namespace {
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+namespace {
 
 // Copies the digits starting at `at` into `out`, returning the position after them.
 std::size_t takeDigits(std::string_view text, std::size_t at, std::string& out) {

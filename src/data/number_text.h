@@ -11,6 +11,9 @@
 
 namespace reelkeep::data {
 
+// Only the ten ASCII digits (whatever the locale, and safe for any byte).
+bool isDigit(char c);
+
 // The value of the numeric prefix of a text: leading blanks skipped, then an
 // optional sign, digits with an optional decimal point, and an optional
 // exponent ("1.5E+07"; "D" is accepted as the exponent letter too). Reading

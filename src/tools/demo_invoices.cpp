@@ -194,10 +194,22 @@ class InvoiceMaker {
         sales.setText(SalesLineField::kUnit, "S");
         sales.setText(SalesLineField::kCharge, money(item.price));
         // Now and then a sale set aside for the customer to pay later.
-        sales.setText(SalesLineField::kItemStatus, random_.chance(90) ? "i" : "o");
+        const bool takenHome = random_.chance(90);
+        sales.setText(SalesLineField::kItemStatus, takenHome ? "i" : "o");
         auto back = data::returnLine(invoice_.record, lines_);
         back.setText(ReturnLineField::kReceivedAtCheckOut, money(item.price));
         back.setText(ReturnLineField::kDeposit, "0");
+        if (!takenHome) return;
+        // A sale the customer took home is closed on the day it was made.
+        back.setText(ReturnLineField::kCa, "0");
+        back.setText(ReturnLineField::kTr, "0");
+        back.setText(ReturnLineField::kReturnDate, world_.days.text(day_));
+        const int minutes = static_cast<int>(random_.between(kFirstMinute, kLastMinute));
+        back.setText(ReturnLineField::kReturnTime, clockText(minutes));
+        back.setText(ReturnLineField::kReturnHalfDay, morning(minutes) ? "A" : "P");
+        back.setText(ReturnLineField::kTaxAtCheckIn, "0");
+        back.setText(ReturnLineField::kFeesAtCheckIn, "0");
+        back.setText(ReturnLineField::kReceivedAtCheckIn, "0");
     }
 
     void addCharges() {

@@ -66,7 +66,7 @@ struct Parsed {
 std::variant<Parsed, UsageError> split(Command command, std::span<const std::string> rest,
                                        std::string_view commandName) {
     Parsed parsed;
-    const auto specs = optionsOf(command);
+    const auto known = optionsOf(command);
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& argument = rest[i];
         if (!argument.starts_with("--")) {
@@ -75,16 +75,16 @@ std::variant<Parsed, UsageError> split(Command command, std::span<const std::str
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(0, equals);
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end()) {
+        const auto option = std::find_if(known.begin(), known.end(),
+                                         [&](const OptionSpec& s) { return s.name == name; });
+        if (option == known.end()) {
             return UsageError{"arrange " + std::string(commandName) + " has no option " +
                               std::string(name)};
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (equals != std::string::npos)
                 return UsageError{std::string(name) + " takes no value"};
-            parsed.options.push_back({spec->name, {}});
+            parsed.options.push_back({option->name, {}});
             continue;
         }
         std::string_view value;
@@ -95,7 +95,7 @@ std::variant<Parsed, UsageError> split(Command command, std::span<const std::str
         } else {
             return UsageError{std::string(name) + " needs a value"};
         }
-        parsed.options.push_back({spec->name, value});
+        parsed.options.push_back({option->name, value});
     }
     return parsed;
 }

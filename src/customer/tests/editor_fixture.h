@@ -3,6 +3,7 @@
 // store of ten cells, customers filed through the data layer, and helpers
 // to start the editor on one of them and to see where the cursor waits.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -117,5 +118,19 @@ class EditorFixture : public CustomerFixture {
         return count;
     }
 };
+
+// A place of the screen and the colour scheme entry it must be shown in.
+struct ColourAt {
+    const char* what;
+    int row;
+    int column;
+    int entry;
+};
+
+inline void expectColours(Harness& h, std::initializer_list<ColourAt> places) {
+    for (const ColourAt& place : places)
+        EXPECT_EQ(h.attributeAt(place.row, place.column), h.block().attribute(place.entry))
+            << place.what;
+}
 
 }  // namespace reelkeep::customer::testing

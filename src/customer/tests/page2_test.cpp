@@ -13,6 +13,7 @@ namespace {
 
 using data::CustomerB;
 using testing::EditorFixture;
+using testing::expectColours;
 using namespace reelkeep::testing;
 
 TEST(EditorPage2, LabelsValuesAndTheNote) {
@@ -39,27 +40,19 @@ TEST(EditorPage2, LabelsValuesAndTheNote) {
         EXPECT_EQ(f.h.text(21, 46, 34), "number means you owe the customer.");
         EXPECT_EQ(f.h.attributeAt(21, 46), f.h.block().attribute(data::skip::kSkipped));
         EXPECT_EQ(f.h.text(25, 49, 7), "PROMPT ");
-        struct Colour {
-            const char* what;
-            int row;
-            int column;
-            int entry;
-        };
-        for (const Colour& c : {
-                 Colour{"page mark", 3, 1, 23},
-                 Colour{"prompted label", 4, 5, 21},
-                 Colour{"value", 5, 30, 22},
-                 Colour{"net balance label", 21, 9, 21},
-                 Colour{"net balance", 21, 35, 21},
-                 Colour{"invoice heading", 7, 46, 29},
-                 Colour{"invoice number", 9, 43, 29},
-                 Colour{"invoice line", 9, 46, 21},
-                 Colour{"last credit", 13, 46, 21},
-                 Colour{"F7 slot", 25, 49, 23},
-                 Colour{"F9 slot", 25, 65, 23},
-             }) {
-            EXPECT_EQ(f.h.attributeAt(c.row, c.column), f.h.block().attribute(c.entry)) << c.what;
-        }
+        expectColours(f.h, {
+                               {"page mark", 3, 1, 23},
+                               {"prompted label", 4, 5, 21},
+                               {"value", 5, 30, 22},
+                               {"net balance label", 21, 9, 21},
+                               {"net balance", 21, 35, 21},
+                               {"invoice heading", 7, 46, 29},
+                               {"invoice number", 9, 43, 29},
+                               {"invoice line", 9, 46, 21},
+                               {"last credit", 13, 46, 21},
+                               {"F7 slot", 25, 49, 23},
+                               {"F9 slot", 25, 65, 23},
+                           });
     });
     f.runEditor();
 }

@@ -16,6 +16,7 @@ namespace {
 
 using data::CustomerB;
 using testing::EditorFixture;
+using testing::expectColours;
 using namespace reelkeep::testing;
 
 const std::string kDeletedTitle(35, 'X');
@@ -177,24 +178,16 @@ TEST(Page3, LabelsPeriodDatesAndValuesStandInTheirColumns) {
         EXPECT_EQ(f.h.text(6, 1, 28), "          TOTAL MOVIE RENTS:");
         EXPECT_EQ(f.h.text(25, 49, 7), std::string(7, ' ')) << "no prompt marks on page 3";
         EXPECT_EQ(f.h.text(25, 65, 7), " PRINT ");
-        struct Colour {
-            const char* what;
-            int row;
-            int column;
-            int entry;
-        };
-        for (const Colour& c : {
-                 Colour{"page mark", 3, 1, 23},
-                 Colour{"close date", 4, 30, 29},
-                 Colour{"label", 7, 10, 21},
-                 Colour{"till-free label", 8, 67, 21},
-                 Colour{"till-free value", 8, 79, 21},
-                 Colour{"list heading", 10, 1, 21},
-                 Colour{"F7 slot", 25, 49, 23},
-                 Colour{"F9 slot", 25, 66, 23},
-             }) {
-            EXPECT_EQ(f.h.attributeAt(c.row, c.column), f.h.block().attribute(c.entry)) << c.what;
-        }
+        expectColours(f.h, {
+                               {"page mark", 3, 1, 23},
+                               {"close date", 4, 30, 29},
+                               {"label", 7, 10, 21},
+                               {"till-free label", 8, 67, 21},
+                               {"till-free value", 8, 79, 21},
+                               {"list heading", 10, 1, 21},
+                               {"F7 slot", 25, 49, 23},
+                               {"F9 slot", 25, 66, 23},
+                           });
     });
     // With the cursor in the last field every value row shows whole.
     f.h.press(F(1)).then([&] {

@@ -178,7 +178,7 @@ TEST(GarbledRecords, TheWholeProgramWalksOverThemWithoutHarm) {
     auto& h = f.h;
     h.timeout().type("2").press(kEnter);                // menu: edit, store 1
     h.type("g").press(kEnter).timeout().press(kEnter);  // by name: the one match
-    h.then([&] { EXPECT_TRUE(h.shows("EDIT CUSTOMER NUMBER 1-1")) });
+    h.then([&] { EXPECT_TRUE(h.shows("EDIT CUSTOMER NUMBER 1-1")); });
     everyPageKey(h);
     h.press(F(9));              // page 1: jump to the street address
     h.press(F(6)).press(F(5));  // step to the next customer and back

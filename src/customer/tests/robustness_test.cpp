@@ -68,10 +68,18 @@ class GarbledStore : public EditorFixture {
     static constexpr long kPhoneFound = 2;
     static constexpr long kSound = 3;
 
-    GarbledStore() {
-        fileCustomers(3);
+    GarbledStore() : GarbledStore(kSeed) {}
+
+  protected:
+    static constexpr std::uint32_t kSeed = 20261222;
+    static constexpr std::uint32_t kNoGarbage = 0;
+
+    // kNoGarbage leaves the store empty but for the item files.
+    explicit GarbledStore(std::uint32_t seed) {
         fileItems();
-        Garbage garbage(20261222);
+        if (seed == kNoGarbage) return;
+        fileCustomers(3);
+        Garbage garbage(seed);
         garbleIndexes(garbage);
         garble(garbage, kNameFound, CustomerA::kLastName, "G");
         garble(garbage, kPhoneFound, CustomerA::kHomePhone, "");
@@ -89,9 +97,10 @@ class GarbledStore : public EditorFixture {
         garbage.fill(invoice.raw());
         data::writeInvoice(setup, 1, invoice);
         setup.close(data::slot::kInvoices);
-        sound_ = recordA(kStore, kSound);
+        keepSoundCustomer();
     }
 
+  public:
     // Both records of a cell garbage, but for one field that begins with
     // `prefix` so that a search can find the cell.
     void garble(Garbage& garbage, long cell, CustomerA keyField, const std::string& prefix) {
@@ -152,14 +161,18 @@ class GarbledStore : public EditorFixture {
     void expectNothingCorrupted() {
         EXPECT_EQ(recordA(kStore, kSound), sound_) << "the sound customer was overwritten";
         EXPECT_EQ(bytesOf(data::files::customerFileA("1")),
-                  kCells * static_cast<long>(data::CustomerRecordA::kLength));
+                  cells_ * static_cast<long>(data::CustomerRecordA::kLength));
         EXPECT_EQ(bytesOf(data::files::customerFileB("1")),
-                  kCells * static_cast<long>(data::CustomerRecordB::kLength));
+                  cells_ * static_cast<long>(data::CustomerRecordB::kLength));
         for (const std::string& name : {data::files::nameIndex("1"), data::files::phoneIndex("1")})
             EXPECT_EQ(bytesOf(name),
                       data::kIndexSlots * static_cast<long>(data::IndexSlot::kLength))
                 << name;
     }
+
+  protected:
+    void keepSoundCustomer() { sound_ = recordA(kStore, kSound); }
+    long cells_ = kCells;
 
   private:
     data::CustomerRecordA sound_;
@@ -212,6 +225,141 @@ TEST(GarbledRecords, TheWholeProgramWalksOverThemWithoutHarm) {
     EXPECT_TRUE(f.recordA(1, 1).filledWith(CustomerA::kLastName, 'X')) << "customer 1 removed";
     EXPECT_TRUE(f.indexed(1, IndexKind::kName, "G").empty());
     f.expectNothingCorrupted();
+}
+
+// ---- Hostile answers at every prompt ---------------------------------------
+
+// A sound store of three customers in room enough to add more; customer
+// 1's most recent invoice is on file, so that the review can be reached.
+class SoundStore : public GarbledStore {
+  public:
+    SoundStore() : GarbledStore(kNoGarbage) {
+        openStore(kStore, kRoomyCells);
+        cells_ = kRoomyCells;
+        fileCustomers(3);
+        setB(1, CustomerB::kInvoiceDate1, kInvoiceDate);
+        setB(1, CustomerB::kInvoiceNumber1, "1");
+        EXPECT_TRUE(data::openDayInvoices(setup, kInvoiceDate, data::OpenMode::kReplace));
+        data::InvoiceRecord header;
+        data::markHeader(header, 1);
+        data::writeInvoiceHeader(setup, header);
+        data::writeInvoice(setup, 1, data::InvoiceRecord{});
+        setup.close(data::slot::kInvoices);
+        keepSoundCustomer();
+    }
+
+  private:
+    static constexpr long kRoomyCells = 40;
+};
+
+struct Prompt {
+    const char* name;
+    // Queues the keys that bring the program from its start to the prompt.
+    void (*reach)(Harness&);
+    // Shown for as long as the program waits at the prompt.
+    const char* label;
+};
+
+const Prompt kPrompts[] = {
+    {"menu", [](Harness& h) { h.timeout(); }, "EDIT CUSTOMERS MENU"},
+    {"add: store", [](Harness& h) { h.timeout().type("1"); },
+     "Enter the store number for the new customer"},
+    {"add: cell", [](Harness& h) { h.timeout().type("1").press(kEnter); }, "ADD A NEW CUSTOMER"},
+    {"edit: number", [](Harness& h) { h.timeout().type("2").press(kEnter); },
+     "Enter NUMBER of customer to edit"},
+    {"remove: number", [](Harness& h) { h.timeout().type("3").press(kEnter); },
+     "Enter NUMBER of customer to remove"},
+    {"page 1: birth date",
+     [](Harness& h) {
+         h.timeout().type("2").press(kEnter).type("1").press({kEnter, kEnter, kEnter});
+     },
+     "PAGE 1 of 3"},
+    {"invoice review: which",
+     [](Harness& h) {
+         h.timeout().type("2").press(kEnter).type("1").press({kEnter, F(4), F(9)});
+     },
+     "Enter invoice to review"},
+    {"page 3: printout question",
+     [](Harness& h) {
+         h.timeout().type("2").press(kEnter).type("1").press({kEnter, F(4), F(4), F(9)});
+     },
+     "Do you wish to print"},
+};
+
+struct Hostile {
+    const char* what;
+    std::vector<Key> keys;
+};
+
+std::vector<Key> typed(const std::string& text) {
+    std::vector<Key> keys;
+    for (char c : text) keys.push_back(platform::character(c));
+    keys.push_back(kEnter);
+    return keys;
+}
+
+std::vector<Hostile> hostileAnswers() {
+    std::vector<Hostile> answers;
+    for (const char* text :
+         {"99999999999999999999", "-1", "-99999", "2.5", "0.0001", "1a", "a1", "1e99", "1d308",
+          "-1e99", "02-30-2023", "13-01-2020", "00-00-0000", "99-99-9999", "--", ".", "", " "})
+        answers.push_back({text, typed(text)});
+    for (int n = 1; n <= 10; ++n) {
+        answers.push_back({"a function key", {F(n)}});
+        answers.push_back({"an Alt digit with no macro", {Alt(n), kEnter}});
+    }
+    answers.push_back({"cursor keys", {kLeft, kRight, kUp, kDown, kHome, kEnd, kTab, kBackspace}});
+    return answers;
+}
+
+// Whatever the answer, the program takes it or refuses it and goes on:
+// Esc after Esc then brings it back through the menu to its exit.
+TEST(HostileAnswers, EveryPromptSurvivesThemAndStillLeadsToTheExit) {
+    for (const Prompt& prompt : kPrompts) {
+        for (const Hostile& answer : hostileAnswers()) {
+            SoundStore f;
+            auto& h = f.h;
+            prompt.reach(h);
+            h.then([&] {
+                ASSERT_TRUE(h.shows(prompt.label)) << prompt.name << "\n" << h.screen();
+            });
+            for (const Key key : answer.keys) h.press(key);
+            for (int i = 0; i < 8; ++i) h.press(kEsc);
+            const auto taken = switchOf(h, [&] { runCustomerScreens(f.program()); });
+            ASSERT_TRUE(taken) << prompt.name << ", answered " << answer.what << "\n" << h.screen();
+            EXPECT_EQ(taken->file, "HUB.EXE") << prompt.name << ", answered " << answer.what;
+            f.expectNothingCorrupted();
+        }
+    }
+}
+
+TEST(HostileAnswers, CtrlCAndCtrlDAtEveryPromptGoThroughTheirHooksToTheMenu) {
+    for (const Prompt& prompt : kPrompts) {
+        for (const Key key : {kCtrlC, kCtrlD}) {
+            SoundStore f;
+            auto& h = f.h;
+            int breaks = 0;
+            int commands = 0;
+            f.program().fieldEditor.setInterrupts({
+                [&] {
+                    ++breaks;
+                    throw common::ResetToFirstScreen{};
+                },
+                [&] {
+                    ++commands;
+                    throw common::ResetToFirstScreen{};
+                },
+            });
+            prompt.reach(h);
+            h.press(key).timeout().then([&] {
+                EXPECT_TRUE(h.shows("EDIT CUSTOMERS MENU")) << prompt.name << "\n" << h.screen();
+            });
+            EXPECT_FALSE(switchOf(h, [&] { runCustomerScreens(f.program()); }));
+            EXPECT_EQ(breaks + commands, 1) << prompt.name;
+            EXPECT_EQ(breaks, key.code == kCtrlC.code ? 1 : 0) << prompt.name;
+            f.expectNothingCorrupted();
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "data/number_text.h"
+
 namespace reelkeep::data {
 
 namespace {
@@ -128,10 +130,6 @@ class GrowthTurn {
     int error_ = 0;
 };
 
-bool isDateDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 std::string storeFile(std::string_view stem, std::string_view storeText,
                       std::string_view extension) {
     std::string name(stem);
@@ -164,7 +162,7 @@ std::optional<std::string> invoiceFile(std::string_view dateText) {
     if (dateText.size() != 10) return std::nullopt;
     for (std::size_t i = 0; i < dateText.size(); ++i) {
         const bool dash = i == 2 || i == 5;
-        if (dash ? dateText[i] != '-' : !isDateDigit(dateText[i])) return std::nullopt;
+        if (dash ? dateText[i] != '-' : !isDigit(dateText[i])) return std::nullopt;
     }
     std::string name(dateText.substr(0, 6));
     name += dateText.substr(8, 2);

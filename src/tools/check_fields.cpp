@@ -1,7 +1,5 @@
 #include "tools/check_fields.h"
 
-#include <cctype>
-
 #include "data/number_text.h"
 #include "data/record_layout.h"
 #include "platform/run_error.h"
@@ -10,13 +8,9 @@ namespace reelkeep::tools {
 
 namespace {
 
-bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 std::size_t digitsFrom(std::string_view text, std::size_t at) {
     std::size_t end = at;
-    while (end < text.size() && isDigit(text[end])) ++end;
+    while (end < text.size() && data::isDigit(text[end])) ++end;
     return end - at;
 }
 

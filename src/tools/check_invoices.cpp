@@ -6,6 +6,7 @@
 
 #include "data/customers.h"
 #include "data/invoices.h"
+#include "data/number_text.h"
 
 namespace reelkeep::tools {
 
@@ -25,8 +26,7 @@ bool isDayFileName(const std::string& name) {
     if (upper.size() != 12 || !upper.ends_with(".INV")) return false;
     for (std::size_t i = 0; i < 8; ++i) {
         const bool dash = i == 2 || i == 5;
-        if (dash ? upper[i] != '-' : std::isdigit(static_cast<unsigned char>(upper[i])) == 0)
-            return false;
+        if (dash ? upper[i] != '-' : !data::isDigit(upper[i])) return false;
     }
     return true;
 }

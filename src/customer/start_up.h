@@ -1,9 +1,18 @@
 #pragma once
 // The customer program's own start-up, run once before its first screen.
 
+namespace reelkeep::common {
+struct Frame;
+}
+
 namespace reelkeep::customer {
 
 struct CustomerProgram;
+
+// The whole program on a frame: the start-up, then the screens from the
+// menu entry, inside the frame's error trap. Returns the exit status when
+// the program ends (a program switch ends it by starting the next one).
+int runCustomerProgram(common::Frame& frame);
 
 // Opens KEYS.FIL. Started by hand (no hand-off block from the suite's menu
 // program), also loads what that program would have put in the block from

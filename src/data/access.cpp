@@ -91,6 +91,25 @@ std::string workstationTag() {
     return tag + "-" + std::to_string(::getpid());
 }
 
+// A lock request on a byte range of a file, counted from its start.
+struct flock byteRange(short type, off_t start, off_t length) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    return lock;
+}
+
+// Waits for the lock; 0 once it is held, else the errno of the failure.
+int waitForLock(int fd, const struct flock& request) {
+    struct flock lock = request;
+    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
 // In network mode the writes that make a file longer take turns. Such a
 // write fills the gap up to its record with blanks, and without turns it
 // could blank a record that another workstation appended after this one
@@ -98,17 +117,11 @@ std::string workstationTag() {
 // customer file at once).
 class GrowthTurn {
   public:
-    explicit GrowthTurn(int fd) : fd_(fd) {
-        struct flock lock = range(F_WRLCK);
-        while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
-            if (errno == EINTR) continue;
-            error_ = errno;
-            return;
-        }
-    }
+    explicit GrowthTurn(int fd)
+        : fd_(fd), error_(waitForLock(fd, byteRange(F_WRLCK, kGrowthTurnByte, 1))) {}
     ~GrowthTurn() {
         if (error_ != 0) return;
-        struct flock unlock = range(F_UNLCK);
+        struct flock unlock = byteRange(F_UNLCK, kGrowthTurnByte, 1);
         ::fcntl(fd_, F_OFD_SETLK, &unlock);
     }
     GrowthTurn(const GrowthTurn&) = delete;
@@ -117,17 +130,8 @@ class GrowthTurn {
     int error() const { return error_; }
 
   private:
-    static struct flock range(short type) {
-        struct flock lock {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = kGrowthTurnByte;
-        lock.l_len = 1;
-        return lock;
-    }
-
     int fd_;
-    int error_ = 0;
+    int error_;
 };
 
 std::string storeFile(std::string_view stem, std::string_view storeText,
@@ -493,14 +497,7 @@ RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
     // valid when the slot is closed or re-opened while the lock is held.
     const int fd = ::fcntl(h.fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) files.fail(slotNumber, kWriteOp, h.recorded, errno);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = length_;
-    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
+    if (const int error = waitForLock(fd, byteRange(F_WRLCK, offset, length_)); error != 0) {
         ::close(fd);
         files.fail(slotNumber, kWriteOp, h.recorded, error);
     }
@@ -512,11 +509,7 @@ RecordLock::~RecordLock() {
     if (files_ == nullptr) return;
     const auto held = files_->locks_.find(key_);
     if (held == files_->locks_.end() || --held->second.holders > 0) return;
-    struct flock unlock {};
-    unlock.l_type = F_UNLCK;
-    unlock.l_whence = SEEK_SET;
-    unlock.l_start = std::get<2>(key_);
-    unlock.l_len = length_;
+    struct flock unlock = byteRange(F_UNLCK, std::get<2>(key_), length_);
     ::fcntl(held->second.fd, F_OFD_SETLK, &unlock);
     ::close(held->second.fd);
     files_->locks_.erase(held);

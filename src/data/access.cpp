@@ -447,10 +447,14 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
     }
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) fail(slot::kText, kTextWriteOp, requested, errno);
-    auto abandon = [&](int error) {
-        ::close(fd);
+    // Whatever fails, the half-written copy goes and the old file stays.
+    auto discard = [&](int error) {
         ::unlink(fresh.c_str());
         fail(slot::kText, kTextWriteOp, requested, error);
+    };
+    auto abandon = [&](int error) {
+        ::close(fd);
+        discard(error);
     };
     // The file the others share keeps the access it was given.
     struct stat old {};
@@ -464,16 +468,8 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(fresh.c_str());
-        fail(slot::kText, kTextWriteOp, requested, error);
-    }
-    if (::rename(fresh.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(fresh.c_str());
-        fail(slot::kText, kTextWriteOp, requested, error);
-    }
+    if (::close(fd) != 0) discard(errno);
+    if (::rename(fresh.c_str(), path.c_str()) != 0) discard(errno);
 }
 
 RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {

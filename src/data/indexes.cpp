@@ -12,14 +12,10 @@ bool isFree(std::string_view slotText) {
     return slotText == kUnusedSlot || slotText == kDeletedSlot;
 }
 
-std::string_view trimmedText(std::string_view text) {
-    return field_text::trimmed(text);
-}
-
 }  // namespace
 
 std::string indexKey(IndexKind kind, std::string_view text) {
-    const std::string_view trimmed = trimmedText(text);
+    const std::string_view trimmed = field_text::trimmed(text);
     if (kind == IndexKind::kName)
         return trimmed.empty() ? std::string(" ") : std::string(trimmed.substr(0, 4));
     return std::string(trimmed.size() > 4 ? trimmed.substr(trimmed.size() - 4) : trimmed);

@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kTune = "mB o3 t116 l16;D O2 E";
 constexpr char kBlock = '\xDB';
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
 // Rows below the screen's own lines, for what only this implementation
 // shows: the description of an unexpected fault, and the report of a
 // diagnostic program that could not be started.
@@ -63,8 +61,8 @@ class ErrorScreen {
                     video().setColors(7, 0);
                     video().clearScreen();
                     return ErrorChoice::Exit;
-                case kEnter:
-                case kEsc:
+                case platform::code::kEnter:
+                case platform::code::kEsc:
                     return ErrorChoice::Reset;
                 default:
                     video().print(frame_.block.bell);

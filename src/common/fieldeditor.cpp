@@ -41,12 +41,12 @@ constexpr int kMacroFunctionKeys = 200;  // 201-210: F1-F10
 constexpr int kMacroAltKeys = 210;       // 211-220: Alt-1 ... Alt-0
 constexpr int kMacros = 10;
 
-constexpr std::uint8_t kCtrlC = 3;
-constexpr std::uint8_t kCtrlD = 4;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
+using platform::code::kBackspace;
+using platform::code::kCtrlC;
+using platform::code::kCtrlD;
+using platform::code::kEnter;
+using platform::code::kEsc;
+using platform::code::kTab;
 
 // The initial text as the field shows it: cut at its first run of blanks as
 // long as the program's longest field (which drops every trailing blank of

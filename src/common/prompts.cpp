@@ -15,9 +15,6 @@ namespace reelkeep::common {
 namespace {
 
 constexpr char kFullBlock = '\xDB';
-constexpr std::uint8_t kEnterCode = 13;
-constexpr std::uint8_t kEscCode = 27;
-constexpr std::uint8_t kBackspaceCode = 8;
 
 void printAt(platform::Video& video, int row, int column, std::string_view text) {
     video.locate(row, column);
@@ -104,7 +101,9 @@ void waitToReturn(Frame& frame) {
     video.print(std::string(1, kFullBlock));
     for (;;) {
         const platform::Key key = frame.console.keyboard.wait();
-        if (!key.extended() && (key.code == kEnterCode || key.code == kEscCode)) return;
+        if (!key.extended() &&
+            (key.code == platform::code::kEnter || key.code == platform::code::kEsc))
+            return;
         video.print(frame.block.bell);
     }
 }
@@ -223,11 +222,11 @@ bool readPassword(Frame& frame, PasswordBox& box, std::string& typed) {
         const platform::Key key = frame.console.keyboard.wait();
         if (key.extended()) {
             speaker.beep();
-        } else if (key.code == kEscCode) {
+        } else if (key.code == platform::code::kEsc) {
             return false;
-        } else if (key.code == kEnterCode) {
+        } else if (key.code == platform::code::kEnter) {
             return !typed.empty();
-        } else if (key.code == kBackspaceCode) {
+        } else if (key.code == platform::code::kBackspace) {
             if (typed.empty()) {
                 speaker.beep();
                 continue;

@@ -22,7 +22,6 @@ constexpr int kPairsRow = 10;
 constexpr int kCharactersRow = 12;
 constexpr int kKeyRow = 21;
 constexpr int kKeyValue = 12;
-constexpr std::uint8_t kEsc = 27;
 
 // A text cut to width; a long one keeps its end, which is the telling part
 // of a path, and says that it was cut.
@@ -49,7 +48,7 @@ class GlanceScreen {
         int escapes = 0;
         for (;;) {
             const platform::Key key = frame_.console.keyboard.wait();
-            escapes = !key.extended() && key.code == kEsc ? escapes + 1 : 0;
+            escapes = !key.extended() && key.code == platform::code::kEsc ? escapes + 1 : 0;
             showKey(key, escapes == 1);
             if (escapes == 2) return leave();
         }

@@ -19,6 +19,16 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
+// Character codes of the control keys the programs handle.
+namespace code {
+inline constexpr std::uint8_t kCtrlC = 3;
+inline constexpr std::uint8_t kCtrlD = 4;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kEsc = 27;
+}  // namespace code
+
 // Scan codes of the extended keys the programs use.
 namespace scan {
 inline constexpr std::uint8_t kF1 = 59;  // F1-F10 are 59-68

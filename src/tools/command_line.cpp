@@ -18,7 +18,7 @@ struct Option {
 
 // An option a command takes; one with a value is given as "--name value"
 // or "--name=value".
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     bool takesValue;
 };
@@ -31,11 +31,11 @@ std::optional<Command> commandNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::span<const OptionSpec> optionsOf(Command command) {
-    static constexpr OptionSpec kInit[] = {
+std::span<const KnownOption> optionsOf(Command command) {
+    static constexpr KnownOption kInit[] = {
         {"--stores", true}, {"--capacity", true}, {"--force", false}};
-    static constexpr OptionSpec kDemo[] = {{"--force", false}};
-    static constexpr OptionSpec kReindex[] = {{"--store", true}};
+    static constexpr KnownOption kDemo[] = {{"--force", false}};
+    static constexpr KnownOption kReindex[] = {{"--store", true}};
     switch (command) {
         case Command::kInit:
             return kInit;
@@ -76,7 +76,7 @@ std::variant<Parsed, UsageError> split(Command command, std::span<const std::str
         const std::size_t equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(0, equals);
         const auto option = std::find_if(known.begin(), known.end(),
-                                         [&](const OptionSpec& s) { return s.name == name; });
+                                         [&](const KnownOption& s) { return s.name == name; });
         if (option == known.end()) {
             return UsageError{"arrange " + std::string(commandName) + " has no option " +
                               std::string(name)};

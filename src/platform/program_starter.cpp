@@ -235,28 +235,24 @@ fs::path writeHandOffFile(std::string_view block) {
     std::string directory = (temporaryBase() / "reelkeep-XXXXXX").string();
     if (::mkdtemp(directory.data()) == nullptr) failWithErrno(errno, "hand-off directory");
     const fs::path file = fs::path(directory) / kHandOffFileName;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int error = errno;
+    // A block that could not be written whole is not left behind.
+    auto giveUp = [&file](int error) {
         removeHandOff(file);
         failWithErrno(error, "hand-off file");
-    }
+    };
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) giveUp(errno);
     while (!block.empty()) {
         const ssize_t written = ::write(fd, block.data(), block.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             const int error = written < 0 ? errno : EIO;
             ::close(fd);
-            removeHandOff(file);
-            failWithErrno(error, "hand-off file");
+            giveUp(error);
         }
         block.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        removeHandOff(file);
-        failWithErrno(error, "hand-off file");
-    }
+    if (::close(fd) != 0) giveUp(errno);
     return file;
 }
 

@@ -14,6 +14,10 @@ bool isFree(std::string_view slotText) {
 
 }  // namespace
 
+std::string indexFile(IndexKind kind, std::string_view storeText) {
+    return kind == IndexKind::kName ? files::nameIndex(storeText) : files::phoneIndex(storeText);
+}
+
 std::string indexKey(IndexKind kind, std::string_view text) {
     const std::string_view trimmed = field_text::trimmed(text);
     if (kind == IndexKind::kName)
@@ -62,13 +66,9 @@ IndexSearch::IndexSearch(IndexKind kind, std::string text)
 
 StoreIndexes::StoreIndexes(CustomerFiles& customers) : customers_(customers) {}
 
-std::string StoreIndexes::fileName(IndexKind kind) const {
-    const std::string& store = customers_.storeText();
-    return kind == IndexKind::kName ? files::nameIndex(store) : files::phoneIndex(store);
-}
-
 void StoreIndexes::open(IndexKind kind) {
-    customers_.files().open(slot::kIndex, fileName(kind), IndexSlot::kLength);
+    customers_.files().open(slot::kIndex, indexFile(kind, customers_.storeText()),
+                            IndexSlot::kLength);
 }
 
 std::string StoreIndexes::slotAt(long slotNumber) {
@@ -92,7 +92,8 @@ IndexMatch StoreIndexes::first(IndexSearch& search) {
 IndexMatch StoreIndexes::next(IndexSearch& search) {
     // The two indexes share a slot: when the other one was opened since the
     // last call (an entry filed in between), the search goes on in its own.
-    if (!search.ended_ && !customers_.files().holds(slot::kIndex, fileName(search.kind_)))
+    if (!search.ended_ &&
+        !customers_.files().holds(slot::kIndex, indexFile(search.kind_, customers_.storeText())))
         open(search.kind_);
     return advance(search);
 }

@@ -31,6 +31,9 @@ inline constexpr int kInsertStepLimit = 1000;
 // even on an index that has no never-used slot left on its sequence.
 inline constexpr long kSearchProbeLimit = kIndexSlots;
 
+// The index file of a kind for a store text: PATR-n.NDX or PHN-n.NDX.
+std::string indexFile(IndexKind kind, std::string_view storeText);
+
 // The key a text is filed under. Name: the text without trailing blanks,
 // cut to its first 4 characters; a blank name is one blank. Phone: the last
 // 4 characters of the text without trailing blanks (shorter when the text
@@ -129,7 +132,6 @@ class StoreIndexes {
     std::string slotAt(long slot);
 
   private:
-    std::string fileName(IndexKind kind) const;
     IndexMatch advance(IndexSearch& search);
     bool matches(const IndexSearch& search, long customer);
     void writeSlot(long slot, std::string_view text);

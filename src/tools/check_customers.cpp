@@ -371,8 +371,7 @@ IndexSlots readSlots(CheckContext& context, const std::string& name) {
 }
 
 void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
-    const std::string name = kind == IndexKind::kName ? data::files::nameIndex(store.text)
-                                                      : data::files::phoneIndex(store.text);
+    const std::string name = data::indexFile(kind, store.text);
     if (!requireFile(context, name)) return;
     const IndexSlots index = readSlots(context, name);
     const std::vector<std::string>& slots = index.texts;
@@ -460,8 +459,7 @@ void checkStore(CheckContext& context, const DayFiles& days, int number,
         context.files.close(data::slot::kKeys);
     });
     for (IndexKind kind : {IndexKind::kName, IndexKind::kPhone}) {
-        const std::string name = kind == IndexKind::kName ? data::files::nameIndex(store.text)
-                                                          : data::files::phoneIndex(store.text);
+        const std::string name = data::indexFile(kind, store.text);
         checkGuarded(context, name, [&] { checkIndex(context, store, kind); });
     }
 }

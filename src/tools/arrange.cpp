@@ -113,12 +113,9 @@ int runArrange(std::span<const std::string> arguments, std::ostream& out, std::o
     }
     try {
         return run(std::get<ToolRequest>(parsed), out, err, today);
-    } catch (const ToolError& e) {
-        err << "arrange: " << e.what() << "\n";
-    } catch (const platform::RunError& e) {
-        // The data layer names the file and the system's reason.
-        err << "arrange: " << e.what() << "\n";
     } catch (const std::exception& e) {
+        // A tool error says what cannot be done; a failure of the data layer
+        // names the file and the system's reason.
         err << "arrange: " << e.what() << "\n";
     }
     return exit_status::kCannotRun;

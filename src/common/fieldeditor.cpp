@@ -1,7 +1,6 @@
 #include "common/fieldeditor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <optional>
 #include <string_view>

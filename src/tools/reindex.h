@@ -2,7 +2,6 @@
 // Rebuilding a store's name and phone indexes from its customer files, for
 // an index that is damaged, too full of deleted entries or missing.
 
-#include <optional>
 #include <string>
 
 #include "data/access.h"

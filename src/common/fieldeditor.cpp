@@ -52,7 +52,8 @@ using platform::code::kTab;
 // a field), then to the field length.
 std::string shownInitialText(const std::string& text, Program program, int length) {
     const std::string run(program == Program::Customer ? 25 : 33, ' ');
-    std::string shown = (text + run).substr(0, (text + run).find(run));
+    std::string shown = text + run;
+    shown.resize(shown.find(run));
     if (static_cast<int>(shown.size()) > length) shown.resize(static_cast<std::size_t>(length));
     return shown;
 }
@@ -65,9 +66,9 @@ void expandMacro(const HandOffBlock& block, int number, std::array<bool, kMacros
     playing[number] = true;
     for (char ch : block.macros[number]) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c > kMacroFunctionKeys && c <= kMacroFunctionKeys + 10) {
+        if (c > kMacroFunctionKeys && c <= kMacroFunctionKeys + key_class::kF10) {
             keys.push_back(platform::functionKey(c - kMacroFunctionKeys));
-        } else if (c > kMacroAltKeys && c <= kMacroAltKeys + 10) {
+        } else if (c > kMacroAltKeys && c <= kMacroAltKeys + kMacros) {
             const int inner = c - kMacroAltKeys;
             if (playing[inner]) {
                 ++refused;

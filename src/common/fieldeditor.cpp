@@ -358,7 +358,7 @@ class Entry {
     // Writes at the field's row in a colour pair, leaving the text cursor
     // after it; the field may hold any code, so it goes straight to the cells.
     void write(int column, std::string_view text, int colourPair) {
-        video_.put(0, row_, column, text, frame_.block.attribute(20 + (colourPair + 1) / 2));
+        video_.put(0, row_, column, text, pairAttribute(frame_.block, colourPair));
         video_.locate(row_, std::min(column + static_cast<int>(text.size()), platform::kColumns));
     }
 

@@ -62,6 +62,11 @@ void fillLineStyles(HandOffBlock& block);
 // one character; a block without one gets the full block.
 std::string cursorText(const HandOffBlock& block);
 
+// The attribute byte the scheme holds for a colour pair.
+inline std::uint8_t pairAttribute(const HandOffBlock& block, int pair) {
+    return block.attribute(20 + (pair + 1) / 2);
+}
+
 // The current colours for ordinary output become the pair's.
 void setPair(platform::Video& video, const HandOffBlock& block, int pair);
 inline void setPair(Frame& frame, int pair) {

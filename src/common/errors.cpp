@@ -72,15 +72,12 @@ class ErrorScreen {
 
   private:
     platform::Video& video() { return frame_.console.video; }
-    void colours(int number) {
-        video().setColors(frame_.block.colorNumbers[number], frame_.block.colorNumbers[number + 1]);
-    }
     void label(std::string_view text) {
-        colours(1);
+        setPair(frame_, pair::kNormal);
         video().print(text);
     }
     void value(std::string_view text) {
-        colours(5);
+        setPair(frame_, pair::kEditing);
         video().print(" ");
         video().print(text);
         video().print(" ");
@@ -116,23 +113,23 @@ class ErrorScreen {
         video().newLine();
         video().newLine();
         label("Press [ENTER] to reset...");
-        colours(9);
+        setPair(frame_, pair::kCursor);
         video().print(std::string(1, kBlock));
 
         if (!failure_.detail.empty()) {
             video().locate(kDetailRow, 1);
             label("           ERROR DETAIL: ");
-            colours(5);
+            setPair(frame_, pair::kEditing);
             video().print(fitted(" " + failure_.detail + " ", platform::kColumns - 25));
         }
 
         const int column = 34 + static_cast<int>(first.size() + second.size());
         video().locate(3, column);
-        colours(5);
+        setPair(frame_, pair::kEditing);
         // The text may run on into the empty row below, never further.
         const int room = 2 * platform::kColumns - column + 1;
         video().print(errorTextFitted(room));
-        colours(3);
+        setPair(frame_, pair::kValue);
     }
 
     // The error text in at most room characters: a long recorded file name
@@ -158,11 +155,11 @@ class ErrorScreen {
             video().clearWindow(kGlanceRow, 1, kGlanceRow, platform::kColumns,
                                 video().currentAttribute());
             video().locate(kGlanceRow, 1);
-            colours(5);
+            setPair(frame_, pair::kEditing);
             video().print(fitted(" CANNOT START " + glance.directory + glance.file + " (ERROR " +
                                      std::to_string(error.code()) + ") ",
                                  platform::kColumns));
-            colours(3);
+            setPair(frame_, pair::kValue);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "customer/editor.h"
 #include "customer/fixed_text.h"
 #include "customer/program.h"
+#include "customer/records.h"
 #include "data/customers.h"
 #include "data/number_text.h"
 #include "data/options.h"
@@ -128,13 +129,6 @@ void togglePromptMark(CustomerProgram& program, EditorPage& page, int field) {
     }
     program.editor.resumeFieldAfterToggle = field;
     page.repaint();
-}
-
-// A cell whose record A holds no customer: removed (city "XX"), or past the
-// end of the file (all blank) when the counters claim more cells than exist.
-bool emptyCell(const RecordTexts<kRecordAFields>& a) {
-    if (a[static_cast<int>(data::CustomerA::kCity)] == kEmptyCity) return true;
-    return std::all_of(a.begin() + 1, a.end(), [](const std::string& text) { return blank(text); });
 }
 
 enum class Outcome { Stay, Restart, Left };
@@ -284,7 +278,7 @@ void stepCustomer(CustomerProgram& program, int direction) {
             number = number >= highest ? 1 : number + 1;
         }
         data::CustomerFiles(program.files, state.storeText).openA();
-        if (!emptyCell(readCustomerA(program, static_cast<int>(number)))) break;
+        if (!holdsNoCustomer(readCustomerA(program, static_cast<int>(number)))) break;
     }
     program.work.a = program.lastRecordA;
     state.customerNumber = static_cast<double>(number);

@@ -265,12 +265,8 @@ void checkCounters(CheckContext& context, const Store& store, const data::StoreC
     static constexpr const char* kNames[] = {"capacity", "highest number", "empty cells",
                                              "scan start"};
     bool numbers = true;
-    for (int field = 1; field <= 4; ++field) {
-        const std::string_view text = keys.text(field);
-        if (data::field_text::trimmed(text).empty() || isNumberText(text)) continue;
-        check.fieldFault(field, kNames[field - 1], quoted(text) + " is no number");
-        numbers = false;
-    }
+    for (int field = 1; field <= 4; ++field)
+        numbers = check.number(field, kNames[field - 1], keys.text(field)) && numbers;
     if (!numbers) return;
 
     const std::string prefix = "store " + store.text + " ";

@@ -84,9 +84,10 @@ void FieldCheck::date(int field, std::string_view label, std::string_view text) 
         fieldFault(field, label, quoted(text) + " is no date");
 }
 
-void FieldCheck::number(int field, std::string_view label, std::string_view text) {
-    if (data::field_text::trimmed(text).empty() || isNumberText(text)) return;
+bool FieldCheck::number(int field, std::string_view label, std::string_view text) {
+    if (data::field_text::trimmed(text).empty() || isNumberText(text)) return true;
     fieldFault(field, label, quoted(text) + " is no number");
+    return false;
 }
 
 void FieldCheck::code(int field, std::string_view label, std::string_view text, long lowest,

@@ -55,8 +55,8 @@ class FieldCheck {
 
     // A date, or blank.
     void date(int field, std::string_view label, std::string_view text);
-    // A number, or blank.
-    void number(int field, std::string_view label, std::string_view text);
+    // A number, or blank; false when the field is neither (and so reported).
+    bool number(int field, std::string_view label, std::string_view text);
     // A whole number lowest-highest; blank reads as 0.
     void code(int field, std::string_view label, std::string_view text, long lowest, long highest);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/items.h"
+#include "data/number_text.h"
 #include "data/stock.h"
 
 namespace reelkeep::tools {
@@ -39,12 +40,9 @@ void checkInUse(CheckContext& context, long keysRecord, std::string_view stockFi
     data::KeyRecord keys;
     data::readKeys(context.files, keysRecord, keys);
     FieldCheck check(context, data::files::kKeys, keysRecord);
-    const std::string_view text = keys.text(data::keys::kInUseField);
-    if (!data::field_text::trimmed(text).empty() && !isNumberText(text)) {
-        check.fieldFault(data::keys::kInUseField, std::string(what) + " in use",
-                         quoted(text) + " is no number");
+    if (!check.number(data::keys::kInUseField, std::string(what) + " in use",
+                      keys.text(data::keys::kInUseField)))
         return;
-    }
     const long inUse = static_cast<long>(keys.whole(data::keys::kInUseField));
     if (inUse == recordsOnFile) return;
     check.fault(std::to_string(inUse) + " " + std::string(what) + " are in use, but " +
@@ -124,7 +122,7 @@ void checkTitleFields(FieldCheck& check, const data::TitleRecord& title) {
         check.number(static_cast<int>(cards), "rating cards in period " + name, title.text(cards));
     }
     const char count = title.text(TitleField::kCopyCount)[0];
-    if (!(count >= '0' && count <= '9') && count != 'X' && count != ' ') {
+    if (!data::isDigit(count) && count != 'X' && count != ' ') {
         check.fieldFault(19, "number of copies",
                          quoted(title.text(TitleField::kCopyCount)) + " is no count of copies");
     }

@@ -14,8 +14,6 @@ namespace reelkeep::customer {
 
 namespace {
 
-constexpr int kCountWidth = 3;
-
 data::CustomerFiles storeFiles(CustomerProgram& program) {
     return data::CustomerFiles(program.files, program.state.storeText);
 }
@@ -32,12 +30,6 @@ void copyTexts(const Record& record, std::array<std::string, N>& texts) {
 template <typename Record, std::size_t N>
 void putTexts(const std::array<std::string, N>& texts, Record& record) {
     for (std::size_t i = 1; i < N; ++i) record.setText(static_cast<int>(i), texts[i]);
-}
-
-std::string countText(double count) {
-    std::string text = data::numberText(count);
-    text.resize(kCountWidth, ' ');
-    return text;
 }
 
 // Locks the new customer's cell in customer file A and makes sure it is
@@ -107,10 +99,10 @@ void writeRecordA(CustomerProgram& program) {
 
 void writeRecordB(CustomerProgram& program) {
     auto& work = program.work;
-    work.b[17] = countText(work.moviesOut) + countText(work.playersOut) + "  ";
     auto customers = storeFiles(program);
     data::CustomerRecordB record;
     putTexts(work.b, record);
+    data::setItemsOut(record, work.moviesOut, work.playersOut);
     customers.openB();
     customers.writeB(currentCell(program), record);
     customers.openB();

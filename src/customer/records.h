@@ -43,8 +43,8 @@ void loadCustomer(CustomerProgram& program, int number);
 void loadRecordB(CustomerProgram& program, int number);
 
 // Write the work copy's A or B texts as the record of the current customer,
-// re-opening the file before and after. Record B's text 17 is rebuilt from
-// the two counts first.
+// re-opening the file before and after. Record B's items-out field is
+// written from the two counts, not from B text 17.
 void writeRecordA(CustomerProgram& program);
 void writeRecordB(CustomerProgram& program);
 

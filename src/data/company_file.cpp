@@ -11,8 +11,6 @@ namespace reelkeep::data {
 
 namespace {
 
-constexpr std::size_t kCompanyItems = kCompanyEntries + kCompanyTableRows * kCompanyTableColumns;
-
 // One item of a settings file: the whole line, leading blanks dropped.
 std::string item(const std::string& line) {
     const std::size_t first = line.find_first_not_of(field_text::kBlank);
@@ -46,7 +44,7 @@ int checked(int value, int lowest, int highest, const char* what) {
 }  // namespace
 
 void loadCompany(DataFiles& files, CompanySettings& settings, CompanyTable& table) {
-    const std::vector<std::string> lines = files.readLines(files::kCompany, kCompanyItems);
+    const std::vector<std::string> lines = files.readLines(files::kCompany, kCompanyLines);
     loadEntries(lines, settings);
     std::size_t at = kCompanyEntries;
     for (auto& row : table) {
@@ -56,7 +54,7 @@ void loadCompany(DataFiles& files, CompanySettings& settings, CompanyTable& tabl
 
 void saveCompany(DataFiles& files, const CompanySettings& settings, const CompanyTable& table) {
     std::vector<std::string> lines;
-    lines.reserve(kCompanyItems);
+    lines.reserve(kCompanyLines);
     appendEntries(lines, settings);
     for (const auto& row : table) {
         for (const auto& cell : row) lines.push_back(numberItem(cell));

@@ -25,6 +25,9 @@ namespace reelkeep::data {
 inline constexpr int kCompanyEntries = 125;
 inline constexpr int kCompanyTableRows = 5;
 inline constexpr int kCompanyTableColumns = 4;
+// COMPANY.DTA holds the entries, then the table row by row, one item a line.
+inline constexpr std::size_t kCompanyLines =
+    kCompanyEntries + kCompanyTableRows * kCompanyTableColumns;
 inline constexpr int kDailyEntries = 25;
 
 using CompanySettings = std::array<std::string, kCompanyEntries + 1>;

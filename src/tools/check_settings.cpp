@@ -10,9 +10,6 @@ namespace reelkeep::tools {
 
 namespace {
 
-constexpr std::size_t kCompanyLines =
-    data::kCompanyEntries + data::kCompanyTableRows * data::kCompanyTableColumns;
-
 // The lines of a text file; false when it has fewer than `needed`.
 bool linesOf(CheckContext& context, std::string_view name, std::size_t needed,
              std::string_view what, std::vector<std::string>& lines) {
@@ -47,8 +44,8 @@ void checkSkipTable(CheckContext& context) {
 
 void checkCompany(CheckContext& context) {
     std::vector<std::string> lines;
-    if (!linesOf(context, data::files::kCompany, kCompanyLines, "the company settings and table",
-                 lines))
+    if (!linesOf(context, data::files::kCompany, data::kCompanyLines,
+                 "the company settings and table", lines))
         return;
     auto entry = [&](int number) -> const std::string& {
         return lines[static_cast<std::size_t>(number - 1)];
@@ -67,7 +64,7 @@ void checkCompany(CheckContext& context) {
         numbers.push_back(data::company::membershipMonthsEntry(type));
         numbers.push_back(data::company::rentalsPerFreeEntry(type));
     }
-    for (std::size_t line = data::kCompanyEntries + 1; line <= kCompanyLines; ++line)
+    for (std::size_t line = data::kCompanyEntries + 1; line <= data::kCompanyLines; ++line)
         numbers.push_back(static_cast<int>(line));
     for (int number : numbers) {
         const std::string& text = entry(number);

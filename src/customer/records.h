@@ -17,7 +17,7 @@ inline constexpr int kRecordAFields = 24;
 inline constexpr int kRecordBFields = 36;
 
 // The texts of one record numbered like its fields: [1] is field 1, [0] is
-// unused (the layout of CustomerWorkCopy).
+// unused.
 template <int Fields>
 using RecordTexts = std::array<std::string, Fields + 1>;
 

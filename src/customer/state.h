@@ -2,16 +2,17 @@
 // The customer program's working state: one object for the run, passed to
 // every screen of the program.
 
-#include <array>
 #include <string>
+
+#include "customer/records.h"
 
 namespace reelkeep::customer {
 
 // The customer being edited. Texts are numbered like the record fields
 // (a[1] is field 1 of record A), as read from the records, blank-padded.
 struct CustomerWorkCopy {
-    std::array<std::string, 25> a{};  // 1-24
-    std::array<std::string, 37> b{};  // 1-36
+    RecordTexts<kRecordAFields> a{};
+    RecordTexts<kRecordBFields> b{};
     double moviesOut = 0;
     double playersOut = 0;
 };

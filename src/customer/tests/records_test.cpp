@@ -179,20 +179,23 @@ TEST_F(Page1Save, RecordsRoundTripThroughTheWorkCopy) {
     EXPECT_EQ(program().lastRecordA[1], "SMITH       ");
 }
 
+// Fills store 1's name index, along the probe sequence of `key` and past
+// the insert's limit, with slots of another customer.
+void takeEveryProbedNameSlot(CustomerFixture& f, std::string_view key) {
+    data::CustomerFiles customers(f.setup, "1");
+    data::StoreIndexes indexes(customers);
+    indexes.open(IndexKind::kName);
+    data::ProbeSequence probes(data::indexHash(key));
+    data::IndexSlot taken;
+    taken.setText(1, "9");
+    for (int i = 0; i < 1100; ++i) f.setup.write(data::slot::kIndex, probes.next(), taken.data());
+}
+
 TEST(DamagedIndex, AFullProbeSequenceSendsTheUserToReindex) {
     CustomerFixture f;
     f.openStore(1, 30);
     // Every slot the key SMIT probes in 1001 steps holds another customer.
-    {
-        data::CustomerFiles customers(f.setup, "1");
-        data::StoreIndexes indexes(customers);
-        indexes.open(IndexKind::kName);
-        data::ProbeSequence probes(data::indexHash("SMIT"));
-        data::IndexSlot taken;
-        taken.setText(1, "9");
-        for (int i = 0; i < 1100; ++i)
-            f.setup.write(data::slot::kIndex, probes.next(), taken.data());
-    }
+    takeEveryProbedNameSlot(f, "SMIT");
     CustomerProgram& program = f.program();
     program.state.storeText = "1";
     program.state.storeNumber = 1;
@@ -218,16 +221,7 @@ TEST(DamagedIndex, WhatPage1SavedStaysOnFileForTheReindex) {
         f.openStore(1, 30);
         f.fileCustomer(1, 3, "ADAMS", "555-0103");
         // Every slot the key BAKE probes within the insert's limit is taken.
-        {
-            data::CustomerFiles customers(f.setup, "1");
-            data::StoreIndexes indexes(customers);
-            indexes.open(IndexKind::kName);
-            data::ProbeSequence probes(data::indexHash("BAKE"));
-            data::IndexSlot taken;
-            taken.setText(1, "9");
-            for (int i = 0; i < 1100; ++i)
-                f.setup.write(data::slot::kIndex, probes.next(), taken.data());
-        }
+        takeEveryProbedNameSlot(f, "BAKE");
         CustomerProgram& program = f.program();
         auto& state = program.state;
         state.storeText = "1";

@@ -57,6 +57,18 @@ void visitBlock(Block& b, Visitor&& v) {
 // build until it is.
 static_assert(sizeof(HandOffBlock) == 21976, "the block changed: update visitBlock");
 
+// Every number of the block is little-endian, whatever the machine.
+void appendLittleEndian(std::string& out, std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t littleEndianAt(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+    return value;
+}
+
 class Writer {
   public:
     template <class T>
@@ -66,9 +78,7 @@ class Writer {
     std::string take() { return std::move(out_); }
 
   private:
-    void bits(std::uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out_ += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
+    void bits(std::uint64_t value, std::size_t bytes) { appendLittleEndian(out_, value, bytes); }
     void put(const std::string& text) {
         bits(text.size(), 4);
         out_ += text;
@@ -102,9 +112,7 @@ class Reader {
     }
     std::uint64_t bits(std::size_t bytes) {
         if (bytes_.size() < bytes) fail("the bytes end early");
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < bytes; ++i)
-            value |= std::uint64_t{static_cast<unsigned char>(bytes_[i])} << (8 * i);
+        const std::uint64_t value = littleEndianAt(bytes_, 0, bytes);
         bytes_.remove_prefix(bytes);
         return value;
     }
@@ -139,24 +147,19 @@ std::string encodeHandOff(const HandOffBlock& block) {
     visitBlock(block, payload);
     std::string body = payload.take();
     std::string out(kMark);
-    for (int i = 0; i < 2; ++i) out += static_cast<char>((kHandOffVersion >> (8 * i)) & 0xFF);
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((body.size() >> (8 * i)) & 0xFF);
-    return out + body;
+    appendLittleEndian(out, kHandOffVersion, 2);
+    appendLittleEndian(out, body.size(), 4);
+    out += body;
+    return out;
 }
 
 HandOffBlock decodeHandOff(std::string_view bytes) {
-    auto number = [&](std::size_t at, int size) {
-        std::uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
-        return value;
-    };
     if (bytes.size() < kHeaderSize || !bytes.starts_with(kMark))
         throw HandOffFormatError("hand-off block: not a block of this suite");
-    if (const auto version = number(4, 2); version != kHandOffVersion)
+    if (const auto version = littleEndianAt(bytes, 4, 2); version != kHandOffVersion)
         throw HandOffFormatError("hand-off block: version " + std::to_string(version) +
                                  ", this program reads version " + std::to_string(kHandOffVersion));
-    const std::size_t length = number(6, 4);
+    const std::size_t length = littleEndianAt(bytes, 6, 4);
     if (length != bytes.size() - kHeaderSize)
         throw HandOffFormatError("hand-off block: " + std::to_string(bytes.size() - kHeaderSize) +
                                  " bytes where its header promises " + std::to_string(length));

@@ -74,9 +74,15 @@ extern "C" void restoreAtExit() {
     restoreNow();
 }
 
-void appendCapability(std::string& out, const char* name) {
+// The terminal's string for a capability; null where it has none (tigetstr
+// also answers -1 for a name that is no string capability).
+const char* capability(const char* name) {
     const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out += value;
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void appendCapability(std::string& out, const char* name) {
+    if (const char* value = capability(name)) out += value;
 }
 
 // The bytes endwin would send: plain attributes, the cursor to the bottom
@@ -84,10 +90,7 @@ void appendCapability(std::string& out, const char* name) {
 void prepareRestoreBytes() {
     std::string bytes;
     appendCapability(bytes, "sgr0");
-    const char* moveTo = tigetstr("cup");
-    if (moveTo != nullptr && moveTo != reinterpret_cast<const char*>(-1)) {
-        bytes += tiparm(moveTo, LINES - 1, 0);
-    }
+    if (const char* moveTo = capability("cup")) bytes += tiparm(moveTo, LINES - 1, 0);
     appendCapability(bytes, "cnorm");
     appendCapability(bytes, "rmkx");
     appendCapability(bytes, "rmcup");

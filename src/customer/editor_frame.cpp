@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/dates.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/fixed_text.h"
@@ -202,6 +203,17 @@ std::string framed(std::string_view text, int width) {
 
 bool blank(std::string_view text) {
     return trimmed(text).empty();
+}
+
+bool takeDate(CustomerProgram& program, std::string& value) {
+    common::DateCheckResult checked = common::dateCheck(program.block(), value);
+    if (checked.error) {
+        program.bell();
+        program.beep();
+        return false;
+    }
+    value = std::move(checked.text);
+    return true;
 }
 
 double shownValue(std::string_view text) {

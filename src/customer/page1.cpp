@@ -155,13 +155,7 @@ class Page1 final : public EditorPage {
             return true;
         }
         if (shown == Shown::Date || shown == Shown::BirthDate) {
-            common::DateCheckResult checked = common::dateCheck(program_.block(), value);
-            if (checked.error) {
-                program_.bell();
-                program_.beep();
-                return false;
-            }
-            value = std::move(checked.text);
+            if (!takeDate(program_, value)) return false;
         }
         a[number] = std::move(value);
         return true;

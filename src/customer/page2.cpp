@@ -137,13 +137,7 @@ class Page2 final : public EditorPage {
 
     bool take(int number, std::string value) override {
         if (dateField(number)) {
-            common::DateCheckResult checked = common::dateCheck(program_.block(), value);
-            if (checked.error) {
-                program_.bell();
-                program_.beep();
-                return false;
-            }
-            value = std::move(checked.text);
+            if (!takeDate(program_, value)) return false;
         }
         auto& b = program_.work.b;
         b[number] = std::move(value);

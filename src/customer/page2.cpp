@@ -115,8 +115,7 @@ class Page2 final : public EditorPage {
     }
     std::array<int, 10> keyContexts() const override {
         const int stepping = steppingContext(program_);
-        const int invoices = !program_.state.adding && program_.editor.invoicesListed ? 2 : 0;
-        return {4, 1, 2, 2, stepping, stepping, 2, 0, invoices, 3};
+        return {4, 1, 2, 2, stepping, stepping, 2, 0, invoicesOffered() ? 2 : 0, 3};
     }
     int escContext() const override { return 8; }
     int pageForKey(int key) const override { return key == 3 ? 1 : 3; }
@@ -243,6 +242,12 @@ class Page2 final : public EditorPage {
         for (int number = 1; number <= 16; ++number) show(number);
     }
 
+    // F9 leads to the invoice review of an existing customer with invoices
+    // on file (as the last invoice box found them).
+    bool invoicesOffered() const {
+        return !program_.state.adding && program_.editor.invoiceCount > 0;
+    }
+
   private:
     bool noMembership() const {
         const std::string& type = program_.work.b[kMembershipField];
@@ -290,22 +295,14 @@ void runPage2(CustomerProgram& program) {
         paintEditorFrame(program);
     }
     if (!editor.stepping) common::clearWindow(program.video(), 2, 1, 21, 80);
-    const std::string noLabel(7, ' ');
-    program.put(25, kF9Column, noLabel, attr::kEditing);
     rewriteTitleNumber(program);
-    if (!state.adding) {
-        const auto& b = program.work.b;
-        editor.invoicesListed = false;
-        for (int k = 1; k <= 3; ++k)
-            if (!blank(b[kInvoiceDateBefore + k])) editor.invoicesListed = true;
-        program.put(25, kF9Column, editor.invoicesListed ? "INVOICS" : noLabel, attr::kEditing);
-    }
     if (!editor.stepping) {
         program.put(25, 49, "PROMPT ", attr::kEditing);
         state.editorFrameDrawn = true;
         page.paintLabels();
     }
     page.paintInvoiceBox();
+    program.put(25, kF9Column, page.invoicesOffered() ? "INVOICS" : "       ", attr::kEditing);
     page.showValues();
     runFieldLoop(program, page);
 }

@@ -28,7 +28,6 @@ struct EditorState {
     std::string oldLastName;
     std::string oldHomePhone;
     bool invoiceReturn = false;
-    bool invoicesListed = false;
     int invoiceCount = 0;
 };
 

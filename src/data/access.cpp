@@ -285,10 +285,6 @@ std::size_t DataFiles::recordLength(int slotNumber) const {
     return openHandle(slotNumber).recordLength;
 }
 
-int DataFiles::descriptor(int slotNumber) const {
-    return openHandle(slotNumber).fd;
-}
-
 long DataFiles::recordCount(int slotNumber) const {
     const auto length = static_cast<long long>(openHandle(slotNumber).recordLength);
     return static_cast<long>((byteSize(slotNumber) + length - 1) / length);

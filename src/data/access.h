@@ -174,9 +174,6 @@ class DataFiles {
                                        std::optional<std::size_t> needed = std::nullopt);
     void writeLines(std::string_view name, std::span<const std::string> lines);
 
-    // The file descriptor of an open slot, for RecordLock.
-    int descriptor(int slot) const;
-
   private:
     friend class RecordLock;
 

@@ -8,6 +8,7 @@
 
 #include "common/screen.h"
 #include "customer/entry.h"
+#include "customer/fixed_text.h"
 #include "customer/match_sort.h"
 #include "customer/program.h"
 #include "customer/store_prompt.h"
@@ -33,15 +34,6 @@ constexpr double kLastCell = static_cast<double>(data::kHighestCustomerNumber);
 
 std::string text(double value) {
     return data::numberText(value);
-}
-
-std::string rightIn(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value : std::string(width - value.size(), ' ') + value;
-}
-
-std::string leftIn(std::string value, std::size_t width) {
-    value.resize(width, ' ');
-    return value;
 }
 
 bool wholeNumber(double value) {

@@ -116,7 +116,7 @@ class Page3 {
     // ---- Painting -----------------------------------------------------------
 
     void enter() {
-        if (!editor_.stepping) program_.video().clearWindow(2, 1, 21, 80);
+        if (!editor_.stepping) common::clearWindow(program_.video(), 2, 1, 21, 80);
         program_.put(25, 65, std::string(7, ' '), attr::kEditing);
         rewriteTitleNumber(program_);
         if (!editor_.stepping) paintLabels();

@@ -15,7 +15,7 @@ std::string_view itemsOutPart(const CustomerRecordB& record, int part) {
         .substr(static_cast<std::size_t>(part * kCountWidth), kCountWidth);
 }
 
-// The text `value` left-justified in exactly `width` characters.
+// The text left-justified in exactly `width` characters (cut or padded).
 std::string fitted(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;
@@ -69,7 +69,11 @@ void setItemsOut(CustomerRecordB& record, double movies, double players) {
 }
 
 long lastTitle(const CustomerRecordB& record, int slot) {
-    return static_cast<long>(readWhole(field_text::text(record.bytes(), lastTitleSpan(slot))));
+    return static_cast<long>(readWhole(lastTitleText(record, slot)));
+}
+
+std::string_view lastTitleText(const CustomerRecordB& record, int slot) {
+    return field_text::text(record.bytes(), lastTitleSpan(slot));
 }
 
 void setLastTitle(CustomerRecordB& record, int slot, long title) {

@@ -115,6 +115,8 @@ void setItemsOut(CustomerRecordB& record, double movies, double players);
 
 // Slot 1-20 of the last titles: the title record number, 0 for none.
 long lastTitle(const CustomerRecordB& record, int slot);
+// The slot as stored, blank-padded, for checks that judge the text itself.
+std::string_view lastTitleText(const CustomerRecordB& record, int slot);
 void setLastTitle(CustomerRecordB& record, int slot, long title);
 
 // The customer files of one store, opened on demand in their slots.

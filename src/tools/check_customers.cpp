@@ -93,10 +93,7 @@ void checkLastTitles(CheckContext& context, FieldCheck& check, const data::Custo
     const auto field = static_cast<int>(CustomerB::kLastTitles);
     for (int slot = 1; slot <= data::kLastTitleSlots; ++slot) {
         const long title = data::lastTitle(b, slot);
-        const std::string_view text =
-            b.text(CustomerB::kLastTitles)
-                .substr(static_cast<std::size_t>((slot - 1) * data::kLastTitleWidth),
-                        data::kLastTitleWidth);
+        const std::string_view text = data::lastTitleText(b, slot);
         const std::string where = "last titles";
         if (!data::field_text::trimmed(text).empty() && !isNumberText(text)) {
             check.fieldFault(

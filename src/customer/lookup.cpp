@@ -78,7 +78,7 @@ class MatchList {
     Outcome lookAtKeyboard();
     void addLine(long customer);
     void paintFrame();
-    std::string lineColumns(int line);
+    static std::string lineColumns(long customer, const RecordTexts<kRecordAFields>& a);
     Outcome endOfMatches();
     Outcome keyWait(bool more);
     void sortPage();
@@ -158,16 +158,14 @@ void MatchList::addLine(long customer) {
     const int line = lineCount();
     program_.put(lastRow(), 3, std::string(1, kLetters[static_cast<std::size_t>(line - 1)]) + ".",
                  kNormal);
-    program_.put(lastRow(), 6, lineColumns(line), kNormal);
+    program_.put(lastRow(), 6, lineColumns(customer, record), kNormal);
 }
 
 // Columns 6-78 of a line: number, last name, main card holder, spouse, the
 // start of the street address and the home phone.
-std::string MatchList::lineColumns(int line) {
-    const MatchLine& match = lines_[static_cast<std::size_t>(line - 1)];
-    const auto& a = readCustomerA(program_, static_cast<int>(match.customer));
-    return rightIn(text(static_cast<double>(match.customer)), 4) + " " + a[1] + " " + a[2] + " " +
-           a[4] + " " + leftIn(a[13], 20) + " " + a[17];
+std::string MatchList::lineColumns(long customer, const RecordTexts<kRecordAFields>& a) {
+    return rightIn(text(static_cast<double>(customer)), 4) + " " + a[1] + " " + a[2] + " " + a[4] +
+           " " + leftIn(a[13], 20) + " " + a[17];
 }
 
 void MatchList::paintFrame() {
@@ -240,8 +238,13 @@ Outcome MatchList::keyWait(bool more) {
 void MatchList::sortPage() {
     sortMatchLines(lines_);
     clear(5, 6, lastRow(), 79);
-    for (int line = 1; line <= lineCount(); ++line)
-        program_.put(kRowBeforeFirstLine + line, 6, lineColumns(line), kNormal);
+    // The lines are read again: only their keys were kept.
+    for (int line = 1; line <= lineCount(); ++line) {
+        const long customer = lines_[static_cast<std::size_t>(line - 1)].customer;
+        program_.put(kRowBeforeFirstLine + line, 6,
+                     lineColumns(customer, readCustomerA(program_, static_cast<int>(customer))),
+                     kNormal);
+    }
     clear(24, 38, 24, 45);
     sorted_ = true;
 }

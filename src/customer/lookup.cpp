@@ -346,14 +346,10 @@ Lookup::Next Lookup::takeNumber(double value) {
 
 Lookup::Next Lookup::load() {
     const int number = static_cast<int>(program_.state.customerNumber);
-    data::CustomerFiles(program_.files, program_.state.storeText).openA();
-    if (holdsNoCustomer(readCustomerA(program_, number))) {
-        program_.write(kPromptRow, fieldColumn(), "EMPTY! ", common::pair::kCursor);
-        program_.pauseForMessage();
-        return Next::RepaintPrompt;
-    }
-    loadCustomer(program_, number);
-    return Next::Loaded;
+    if (loadFiledCustomer(program_, number)) return Next::Loaded;
+    program_.write(kPromptRow, fieldColumn(), "EMPTY! ", common::pair::kCursor);
+    program_.pauseForMessage();
+    return Next::RepaintPrompt;
 }
 
 // The rentals program named the customer: no prompt. An empty cell (or a
@@ -365,12 +361,9 @@ void loadForRentals(CustomerProgram& program) {
     const bool cellNumber =
         handed >= 1 && handed <= data::kHighestCustomerNumber && wholeNumber(handed);
     const int number = cellNumber ? static_cast<int>(handed) : 0;
-    if (number != 0) data::CustomerFiles(program.files, program.state.storeText).openA();
-    if (number == 0 || holdsNoCustomer(readCustomerA(program, number))) {
-        program.state.customerNumber = 0;
-        goTo(Place::Exit);
-    }
-    loadCustomer(program, number);
+    if (number != 0 && loadFiledCustomer(program, number)) return;
+    program.state.customerNumber = 0;
+    goTo(Place::Exit);
 }
 
 }  // namespace

@@ -84,6 +84,14 @@ void loadCustomer(CustomerProgram& program, int number) {
     loadRecordB(program, number);
 }
 
+bool loadFiledCustomer(CustomerProgram& program, int number) {
+    storeFiles(program).openA();
+    if (holdsNoCustomer(readCustomerA(program, number))) return false;
+    program.work.a = program.lastRecordA;
+    loadRecordB(program, number);
+    return true;
+}
+
 void writeRecordA(CustomerProgram& program) {
     auto customers = storeFiles(program);
     data::CustomerRecordA record;

@@ -39,6 +39,9 @@ const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int n
 // Fills the work copy with both records of customer `number` and takes the
 // movies-out and players-out counts out of B text 17.
 void loadCustomer(CustomerProgram& program, int number);
+// The same when the cell holds a customer; false, the work copy untouched,
+// when it holds none (holdsNoCustomer).
+bool loadFiledCustomer(CustomerProgram& program, int number);
 // Only the B half of loadCustomer (customer stepping copies record A itself).
 void loadRecordB(CustomerProgram& program, int number);
 

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "data/company_file.h"
+#include "data/options.h"
+
 namespace reelkeep::common {
 
 // The suite settings entries the two programs use.
@@ -50,14 +53,10 @@ inline constexpr int kRemoveCustomers = 6;
 inline constexpr int kEditOptions = 7;
 }  // namespace slot
 
-inline constexpr int kOptionLists = 10;    // lists 1-9 are used, 0 is spare
-inline constexpr int kOptionEntries = 26;  // entries 0-25
-using OptionLists = std::array<std::array<std::string, kOptionEntries>, kOptionLists>;
-
-inline constexpr int kSkipGroups = 4;
-inline constexpr int kSkipItems = 40;  // items 1-40 of each group
-// Group g item i is at index g * 40 + (i - 1).
-using SkipMarks = std::array<std::int16_t, kSkipGroups * kSkipItems>;
+// The lists the block carries are those of the data files, so that a
+// program can load them straight into the block.
+using OptionLists = data::OptionTable;
+using SkipMarks = data::SkipTable;
 
 struct HandOffBlock {
     std::array<std::string, 11> requiredLevels{};
@@ -79,10 +78,10 @@ struct HandOffBlock {
     std::array<std::string, 101> settings{};
     std::string returnedStore;
     std::string searchReset;
-    std::array<std::string, 26> dailyValues{};
-    std::array<std::string, 126> companySettings{};
+    data::DailyValues dailyValues{};
+    data::CompanySettings companySettings{};
     OptionLists options{};
-    std::array<std::array<std::string, 4>, 5> companyTable{};
+    data::CompanyTable companyTable{};
     std::string cursorText;
     float messageDelay = 0;
     float idlePollLimit = 0;

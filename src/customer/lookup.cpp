@@ -360,8 +360,7 @@ void loadForRentals(CustomerProgram& program) {
     const double handed = program.state.customerNumber;
     const bool cellNumber =
         handed >= 1 && handed <= data::kHighestCustomerNumber && wholeNumber(handed);
-    const int number = cellNumber ? static_cast<int>(handed) : 0;
-    if (number != 0 && loadFiledCustomer(program, number)) return;
+    if (cellNumber && loadFiledCustomer(program, static_cast<int>(handed))) return;
     program.state.customerNumber = 0;
     goTo(Place::Exit);
 }

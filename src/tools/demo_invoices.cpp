@@ -171,14 +171,20 @@ class InvoiceMaker {
                      std::max(day_, due + late - static_cast<double>(random_.below(nights))));
         const Cents fees = static_cast<Cents>(std::max(returned - due, 0.0)) * lateFee;
         back.setNumber(ReturnLineField::kCa, static_cast<double>(nights));
+        closeLine(back, returned);
+        back.setText(ReturnLineField::kFeesAtCheckIn, money(fees));
+        back.setText(ReturnLineField::kReceivedAtCheckIn, money(random_.chance(80) ? fees : 0));
+    }
+
+    // A line comes back on the day at a time within the opening hours, with
+    // no tax charged at check-in.
+    void closeLine(data::ReturnLineEditor& back, double day) {
         back.setText(ReturnLineField::kTr, "0");
-        back.setText(ReturnLineField::kReturnDate, world_.days.text(returned));
+        back.setText(ReturnLineField::kReturnDate, world_.days.text(day));
         const int minutes = static_cast<int>(random_.between(kFirstMinute, kLastMinute));
         back.setText(ReturnLineField::kReturnTime, clockText(minutes));
         back.setText(ReturnLineField::kReturnHalfDay, morning(minutes) ? "A" : "P");
         back.setText(ReturnLineField::kTaxAtCheckIn, "0");
-        back.setText(ReturnLineField::kFeesAtCheckIn, money(fees));
-        back.setText(ReturnLineField::kReceivedAtCheckIn, money(random_.chance(80) ? fees : 0));
     }
 
     void addSale() {
@@ -202,12 +208,7 @@ class InvoiceMaker {
         if (!takenHome) return;
         // A sale the customer took home is closed on the day it was made.
         back.setText(ReturnLineField::kCa, "0");
-        back.setText(ReturnLineField::kTr, "0");
-        back.setText(ReturnLineField::kReturnDate, world_.days.text(day_));
-        const int minutes = static_cast<int>(random_.between(kFirstMinute, kLastMinute));
-        back.setText(ReturnLineField::kReturnTime, clockText(minutes));
-        back.setText(ReturnLineField::kReturnHalfDay, morning(minutes) ? "A" : "P");
-        back.setText(ReturnLineField::kTaxAtCheckIn, "0");
+        closeLine(back, day_);
         back.setText(ReturnLineField::kFeesAtCheckIn, "0");
         back.setText(ReturnLineField::kReceivedAtCheckIn, "0");
     }

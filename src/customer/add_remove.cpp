@@ -6,6 +6,7 @@
 
 #include "common/screen.h"
 #include "customer/entry.h"
+#include "customer/fixed_text.h"
 #include "customer/index_upkeep.h"
 #include "customer/program.h"
 #include "data/customers.h"
@@ -25,11 +26,6 @@ constexpr char kFullBlock = '\xDB';
 
 std::string text(double value) {
     return data::numberText(value);
-}
-
-std::string leftIn(std::string value, std::size_t width) {
-    value.resize(width, ' ');
-    return value;
 }
 
 data::CustomerFiles storeFiles(CustomerProgram& program) {

@@ -229,10 +229,8 @@ void removeCustomer(CustomerProgram& program, long number) {
     // Another workstation may have removed the customer while this one
     // asked for the confirmation: the cell must not be counted empty twice.
     if (holdsNoCustomer(stored)) return;
-    const std::string lastName = stored[1];
-    deleteIndexEntry(program, number, data::IndexKind::kName, lastName);
-    const std::string phone = readCustomerA(program, static_cast<int>(number))[17];
-    deleteIndexEntry(program, number, data::IndexKind::kPhone, phone);
+    deleteIndexEntry(program, number, data::IndexKind::kName, stored[1]);
+    deleteIndexEntry(program, number, data::IndexKind::kPhone, stored[17]);
 
     data::CustomerRecordA a;
     data::CustomerRecordB b;

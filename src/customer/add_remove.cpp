@@ -28,10 +28,6 @@ std::string text(double value) {
     return data::numberText(value);
 }
 
-data::CustomerFiles storeFiles(CustomerProgram& program) {
-    return data::CustomerFiles(program.files, program.state.storeText);
-}
-
 bool lastNameFree(const RecordTexts<kRecordAFields>& record) {
     return record[1] == kEmptyLastName;
 }
@@ -76,7 +72,7 @@ bool isKey(platform::Key key, char c) {
 long freeCellSearch(CustomerProgram& program) {
     program.put(kNumberRow, 1, "PLEASE WAIT...", common::attr::kCursor);
     const double terminal = program.state.terminalNumber;
-    storeFiles(program).openA();
+    program.storeFiles().openA();
     const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
     const long scanStart = scanStartOf(counters);
 
@@ -220,7 +216,7 @@ void confirmRemoval(CustomerProgram& program) {
 
 void removeCustomer(CustomerProgram& program, long number) {
     auto& state = program.state;
-    auto customers = storeFiles(program);
+    auto customers = program.storeFiles();
     customers.openA();
     // The cell stays locked until both records are empty, so no other
     // workstation gives it to a new customer while it is half removed.

@@ -289,7 +289,7 @@ void stepCustomer(CustomerProgram& program, int direction) {
         } else {
             number = number >= highest ? 1 : number + 1;
         }
-        data::CustomerFiles(program.files, state.storeText).openA();
+        program.storeFiles().openA();
         if (!holdsNoCustomer(readCustomerA(program, static_cast<int>(number)))) break;
     }
     program.work.a = program.lastRecordA;

@@ -15,7 +15,7 @@ std::string_view trimmed(std::string_view text) {
 
 template <typename Use>
 void withIndexes(CustomerProgram& program, Use use) {
-    data::CustomerFiles customers(program.files, program.state.storeText);
+    auto customers = program.storeFiles();
     data::StoreIndexes indexes(customers);
     use(indexes);
 }

@@ -66,7 +66,7 @@ class MatchList {
   public:
     MatchList(CustomerProgram& program, data::IndexKind kind, const std::string& searchText)
         : program_(program),
-          customers_(program.files, program.state.storeText),
+          customers_(program.storeFiles()),
           indexes_(customers_),
           search_(kind, searchText),
           searchText_(searchText) {}

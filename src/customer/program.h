@@ -48,6 +48,7 @@
 #include "customer/records.h"
 #include "customer/state.h"
 #include "data/access.h"
+#include "data/customers.h"
 
 namespace reelkeep::customer {
 
@@ -72,6 +73,8 @@ struct CustomerProgram {
     // The one screen save area (match list, removal summary).
     common::ScreenSaveArea savedScreen{};
 
+    // The customer files of the current store (MaintenanceState::storeText).
+    data::CustomerFiles storeFiles() { return data::CustomerFiles(files, state.storeText); }
     common::HandOffBlock& block() { return frame.block; }
     platform::Video& video() { return frame.console.video; }
     platform::Keyboard& keyboard() { return frame.console.keyboard; }

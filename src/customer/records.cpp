@@ -14,10 +14,6 @@ namespace reelkeep::customer {
 
 namespace {
 
-data::CustomerFiles storeFiles(CustomerProgram& program) {
-    return data::CustomerFiles(program.files, program.state.storeText);
-}
-
 long currentCell(const CustomerProgram& program) {
     return static_cast<long>(program.state.customerNumber);
 }
@@ -37,7 +33,7 @@ void putTexts(const std::array<std::string, N>& texts, Record& record) {
 // given up for the first empty cell after the scan start. The lock is held
 // until the customer is written, so no two workstations ever write one cell.
 void claimEmptyCell(CustomerProgram& program, std::optional<data::RecordLock>& claim) {
-    auto customers = storeFiles(program);
+    auto customers = program.storeFiles();
     long cell = currentCell(program);
     data::CustomerRecordA stored;
     for (;;) {
@@ -61,7 +57,7 @@ bool holdsNoCustomer(const RecordTexts<kRecordAFields>& a) {
 }
 
 const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number) {
-    auto customers = storeFiles(program);
+    auto customers = program.storeFiles();
     data::CustomerRecordA record;
     customers.readA(number, record);
     copyTexts(record, program.lastRecordA);
@@ -69,7 +65,7 @@ const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int n
 }
 
 void loadRecordB(CustomerProgram& program, int number) {
-    auto customers = storeFiles(program);
+    auto customers = program.storeFiles();
     customers.openB();
     data::CustomerRecordB record;
     customers.readB(number, record);
@@ -79,13 +75,13 @@ void loadRecordB(CustomerProgram& program, int number) {
 }
 
 void loadCustomer(CustomerProgram& program, int number) {
-    storeFiles(program).openA();
+    program.storeFiles().openA();
     program.work.a = readCustomerA(program, number);
     loadRecordB(program, number);
 }
 
 bool loadFiledCustomer(CustomerProgram& program, int number) {
-    storeFiles(program).openA();
+    program.storeFiles().openA();
     if (holdsNoCustomer(readCustomerA(program, number))) return false;
     program.work.a = program.lastRecordA;
     loadRecordB(program, number);
@@ -93,7 +89,7 @@ bool loadFiledCustomer(CustomerProgram& program, int number) {
 }
 
 void writeRecordA(CustomerProgram& program) {
-    auto customers = storeFiles(program);
+    auto customers = program.storeFiles();
     data::CustomerRecordA record;
     putTexts(program.work.a, record);
     customers.openA();
@@ -107,7 +103,7 @@ void writeRecordA(CustomerProgram& program) {
 
 void writeRecordB(CustomerProgram& program) {
     auto& work = program.work;
-    auto customers = storeFiles(program);
+    auto customers = program.storeFiles();
     data::CustomerRecordB record;
     putTexts(work.b, record);
     data::setItemsOut(record, work.moviesOut, work.playersOut);

@@ -82,7 +82,7 @@ void storePromptForExistingCustomer(CustomerProgram& program) {
     program.write(5, 1, std::string(75, ' '), kNormal);
     program.write(6, 1, std::string(75, ' '), kNormal);
     run(program, kExistingCustomer);
-    data::CustomerFiles(program.files, program.state.storeText).openA();
+    program.storeFiles().openA();
     program.state.highestNumber =
         data::readStoreCounters(program.files, program.state.storeNumber).highestNumber;
 }

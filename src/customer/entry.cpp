@@ -17,7 +17,7 @@ std::optional<std::string> askField(CustomerProgram& program, const FieldRequest
     request.clearKeyContexts();
     request.quoteAsApostrophe = false;
     request.trailingBlanks = 0;
-    request.movingBackward = nullptr;
+    request.movingBackward = field.movingBackward;
     common::EntryResult result = program.fieldEditor.edit();
     if (result.esc()) return std::nullopt;
     return std::move(result.text);

@@ -1,8 +1,9 @@
 #pragma once
 // The entries of the customer program's own prompts (menu, store and number
-// prompts, lookup): one field through the program's field editor, left with
-// Enter or Esc. Function keys have no function at these prompts and are
-// refused by the editor.
+// prompts, lookup, the questions of the invoice review and the last-titles
+// printout): one field through the program's field editor, left with Enter
+// or Esc. Function keys have no function at these prompts and are refused by
+// the editor.
 
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct FieldRequest {
     double smallest = 0;
     double largest = 0;
     std::string initial;
+    // The editor's moving-backward flag for a question asked from an editor
+    // page, cleared by Enter like a field of the page; null elsewhere.
+    bool* movingBackward = nullptr;
 };
 
 // The typed text (empty when nothing was typed) on Enter, nothing on Esc.

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/dates.h"
-#include "common/fieldeditor.h"
 #include "common/picture.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/editor_frame.h"
+#include "customer/entry.h"
 #include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "data/company_file.h"
@@ -40,8 +40,6 @@ constexpr char kFullBlock = '\xDB';
 constexpr double kHighestLateHours = 9999;
 constexpr int kFooterRow = 24;
 constexpr std::size_t kScreenColumns = 80;
-// The Esc of the question goes back to page 2.
-constexpr int kBackToPage2Context = 1;
 
 // A stored amount or count; one no picture can show (a damaged field)
 // counts as 0.
@@ -197,23 +195,12 @@ class InvoiceReview {
     std::optional<int> askWhich() {
         const std::string count = text(invoiceCount_);
         program_.write(13, 46, "Enter invoice to review (1-" + count + "): ", pair::kNormal);
-        common::EntryRequest& request = program_.fieldEditor.request();
-        request.kind = common::FieldKind::WholeNumber;
-        request.row = 13;
-        request.column = 76;
-        request.length = 1;
-        request.smallest = 1;
-        request.largest = invoiceCount_;
-        request.initialText = "1";
-        request.clearKeyContexts();
-        request.escContext = kBackToPage2Context;
-        request.quoteAsApostrophe = false;
-        request.trailingBlanks = 0;
-        request.movingBackward = &program_.editor.movingBackward;
-        const common::EntryResult answer = program_.fieldEditor.edit();
-        if (answer.esc()) return std::nullopt;
-        if (answer.text.empty()) return 1;
-        return std::clamp(static_cast<int>(data::readWhole(answer.text)), 1, invoiceCount_);
+        const auto answer = askField(
+            program_, {FieldKind::WholeNumber, 13, 76, 1, 1, static_cast<double>(invoiceCount_),
+                       "1", &program_.editor.movingBackward});
+        if (!answer) return std::nullopt;
+        if (answer->empty()) return 1;
+        return std::clamp(static_cast<int>(data::readWhole(*answer)), 1, invoiceCount_);
     }
 
     // True for Enter (the other page), false for Esc (back to page 2).

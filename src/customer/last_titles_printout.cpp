@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/fieldeditor.h"
 #include "common/screen.h"
+#include "customer/entry.h"
 #include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "data/company_file.h"
@@ -18,8 +18,6 @@ constexpr int kQuestionRow = 6;
 constexpr int kFirstListRow = 10;
 constexpr int kLastListRow = 21;
 constexpr int kPrintedColumns = 78;
-// The Esc of the question goes back to the page.
-constexpr int kBackToPageContext = 13;
 
 bool wantsPrintout(CustomerProgram& program) {
     program.put(3, 1, std::string(69, ' '), common::attr::kSecondLabel);
@@ -27,19 +25,10 @@ bool wantsPrintout(CustomerProgram& program) {
     program.put(kQuestionRow, 12, "Do you wish to print this customer's last 20 movies (Y/N)?",
                 common::attr::kSecondLabel);
 
-    common::EntryRequest& request = program.fieldEditor.request();
-    request.clearKeyContexts();
-    request.kind = common::FieldKind::YesNo;
-    request.row = kQuestionRow;
-    request.column = 70;
-    request.length = 1;
-    request.initialText.clear();
-    request.escContext = kBackToPageContext;
-    request.quoteAsApostrophe = false;
-    request.trailingBlanks = 0;
-    request.movingBackward = &program.editor.movingBackward;
-    const common::EntryResult answer = program.fieldEditor.edit();
-    return answer.accepted() && answer.text == "Y";
+    // Esc goes back to the page as No does.
+    const auto answer = askField(
+        program, {FieldKind::YesNo, kQuestionRow, 70, 1, 0, 0, "", &program.editor.movingBackward});
+    return answer && *answer == "Y";
 }
 
 class Printout {

@@ -53,20 +53,6 @@ void moveScanStart(CustomerProgram& program, double scanStart) {
     program.files.reopen(data::slot::kKeys);
 }
 
-// Waits for a key among the accepted ones; every other key beeps.
-template <typename Accept>
-platform::Key waitForKey(CustomerProgram& program, Accept accept) {
-    for (;;) {
-        const platform::Key key = program.keyboard().wait();
-        if (accept(key)) return key;
-        program.beep();
-    }
-}
-
-bool isKey(platform::Key key, char c) {
-    return !key.extended() && key.code == c;
-}
-
 }  // namespace
 
 long freeCellSearch(CustomerProgram& program) {

@@ -23,4 +23,12 @@ std::optional<std::string> askField(CustomerProgram& program, const FieldRequest
     return std::move(result.text);
 }
 
+platform::Key waitForKey(CustomerProgram& program, bool (*accept)(platform::Key)) {
+    for (;;) {
+        const platform::Key key = program.keyboard().wait();
+        if (accept(key)) return key;
+        program.beep();
+    }
+}
+
 }  // namespace reelkeep::customer

@@ -3,12 +3,14 @@
 // prompts, lookup, the questions of the invoice review and the last-titles
 // printout): one field through the program's field editor, left with Enter
 // or Esc. Function keys have no function at these prompts and are refused by
-// the editor.
+// the editor. And the single keys its screens wait for.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/fieldeditor.h"
+#include "platform/keyboard.h"
 
 namespace reelkeep::customer {
 
@@ -31,5 +33,13 @@ struct FieldRequest {
 
 // The typed text (empty when nothing was typed) on Enter, nothing on Esc.
 std::optional<std::string> askField(CustomerProgram& program, const FieldRequest& request);
+
+// The key is the character `c` (an extended key never is).
+inline bool isKey(platform::Key key, char c) {
+    return !key.extended() && key.code == static_cast<std::uint8_t>(c);
+}
+
+// Waits for a key among the accepted ones; every other key beeps.
+platform::Key waitForKey(CustomerProgram& program, bool (*accept)(platform::Key));
 
 }  // namespace reelkeep::customer

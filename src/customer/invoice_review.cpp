@@ -205,12 +205,9 @@ class InvoiceReview {
 
     // True for Enter (the other page), false for Esc (back to page 2).
     bool waitForPageKey() {
-        for (;;) {
-            const platform::Key key = program_.keyboard().wait();
-            if (!key.extended() && key.code == 27) return false;
-            if (!key.extended() && key.code == 13) return true;
-            program_.beep();
-        }
+        const platform::Key key =
+            waitForKey(program_, [](platform::Key k) { return isKey(k, 13) || isKey(k, 27); });
+        return isKey(key, 13);
     }
 
     // Shows screenful `part` of the page; returns how many the page takes.

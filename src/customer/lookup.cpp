@@ -40,10 +40,6 @@ bool wholeNumber(double value) {
     return std::floor(value) == value;
 }
 
-bool isKey(platform::Key key, char c) {
-    return !key.extended() && key.code == static_cast<std::uint8_t>(c);
-}
-
 // The header's single-line separator: groups of 4, 12, 10, 10, 20 and 12.
 std::string separator() {
     std::string line;

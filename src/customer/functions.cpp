@@ -14,13 +14,6 @@ namespace reelkeep::customer {
 
 namespace {
 
-// The function's password, asked once per visit from the menu.
-bool passwordAccepted(CustomerProgram& program, int slot, std::string_view caption) {
-    if (program.state.levelAsked) return true;
-    program.state.levelAsked = true;
-    return common::checkPassword(program.frame, slot, caption, 12, 1);
-}
-
 void functionTitle(CustomerProgram& program, std::string_view title) {
     common::titleFrame(program.frame, title, common::line::kDouble);
 }
@@ -31,6 +24,12 @@ void runEditorFromPage1(CustomerProgram& program) {
 }
 
 }  // namespace
+
+bool passwordAccepted(CustomerProgram& program, int slot, std::string_view caption) {
+    if (program.state.levelAsked) return true;
+    program.state.levelAsked = true;
+    return common::checkPassword(program.frame, slot, caption, 12, 1);
+}
 
 Place addFunction(CustomerProgram& program, AddStart start) {
     auto& state = program.state;

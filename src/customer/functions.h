@@ -3,6 +3,8 @@
 // user back to its start after every customer until a prompt's Esc leads to
 // the menu entry.
 
+#include <string_view>
+
 #include "customer/flow.h"
 
 namespace reelkeep::customer {
@@ -16,5 +18,9 @@ enum class AddStart { PasswordCheck, StorePrompt };
 Place addFunction(CustomerProgram& program, AddStart start);
 Place editFunction(CustomerProgram& program);
 Place removeFunction(CustomerProgram& program);
+
+// The password of a menu function (common::checkPassword with its slot),
+// asked once per visit from the menu: MaintenanceState::levelAsked.
+bool passwordAccepted(CustomerProgram& program, int slot, std::string_view caption);
 
 }  // namespace reelkeep::customer

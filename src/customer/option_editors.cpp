@@ -12,6 +12,7 @@
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/fixed_text.h"
+#include "customer/functions.h"
 #include "customer/program.h"
 #include "data/options.h"
 
@@ -44,7 +45,8 @@ class OptionEditor {
         : program_(program), kind_(kind), options_(program.block().options) {}
 
     void run() {
-        if (!passwordAccepted()) return;
+        if (!passwordAccepted(program_, common::slot::kEditOptions, "EDIT CUSTOMER OPTIONS"))
+            return;
         paint();
         position_ = 0;
         for (;;) {
@@ -95,14 +97,6 @@ class OptionEditor {
     }
 
     // ---- Screen -------------------------------------------------------------
-
-    bool passwordAccepted() {
-        auto& state = program_.state;
-        if (state.levelAsked) return true;
-        state.levelAsked = true;
-        return common::checkPassword(program_.frame, common::slot::kEditOptions,
-                                     "EDIT CUSTOMER OPTIONS", 12, 1);
-    }
 
     void paint() {
         auto& frame = program_.frame;

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "common/fieldeditor.h"
-#include "common/prompts.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/fixed_text.h"

@@ -279,8 +279,7 @@ class InvoiceReview {
         if (store >= "1" && store <= "4" && number >= 1 && number <= data::kHighestCustomerNumber) {
             data::CustomerFiles(program_.files, store).readA(static_cast<long>(number), customer);
             const std::string& current = program_.state.storeText;
-            if (!current.empty() && current != store)
-                data::CustomerFiles(program_.files, current).openA();
+            if (!current.empty() && current != store) program_.storeFiles().openA();
         }
         using data::CustomerA;
         return "Patr: " + store + "-" + text(number) + "  " +

@@ -11,6 +11,7 @@
 #include "customer/program.h"
 #include "data/customers.h"
 #include "data/number_text.h"
+#include "data/options.h"
 #include "data/store_counters.h"
 
 namespace reelkeep::customer {
@@ -171,7 +172,7 @@ void newCustomerDefaults(CustomerProgram& program) {
 void customerSummary(CustomerProgram& program) {
     const auto& a = program.work.a;
     const double city = data::readNumber(a[14]);
-    const auto& cities = program.block().options[6];
+    const auto& cities = program.block().options[data::options::kCities];
     const std::string cityName = city >= 0 && city < static_cast<double>(cities.size())
                                      ? cities[static_cast<std::size_t>(city)]
                                      : std::string();

@@ -88,6 +88,11 @@ constexpr Field field(int number) {
     }
 }
 
+// The option list a code field names an entry of.
+int listOf(int number) {
+    return number == kCityField ? data::options::kCities : data::options::kBankCards;
+}
+
 // The labels of rows 3 and 9-21 (fields 1 and 12-24) and the person labels
 // of rows 4-8 (fields 2, 4, ... 10), each 27 characters ending in ": ".
 constexpr std::array<std::string_view, 19> kLabels{
@@ -129,8 +134,7 @@ class Page1 final : public EditorPage {
         request.kind = FieldKind::Text;
         if (f.shown == Shown::Date || f.shown == Shown::BirthDate) request.kind = FieldKind::Date;
         if (f.shown == Shown::Code) {
-            paintPickList(number == kCityField ? data::options::kCities
-                                               : data::options::kBankCards);
+            paintPickList(listOf(number));
             request.kind = FieldKind::WholeNumber;
             request.smallest = 0;
             request.largest = kCodeLargest;
@@ -167,10 +171,9 @@ class Page1 final : public EditorPage {
         if (f.shown == Shown::Code) {
             const double code = shownValue(value);
             program_.put(f.row, f.column, " " + common::formatPicture("##", {code}), attr::kValue);
-            const int list =
-                number == kCityField ? data::options::kCities : data::options::kBankCards;
             program_.put(f.row, f.column + 3,
-                         "-" + leftIn(option(list, code), kOptionNameWidth) + " ", attr::kNormal);
+                         "-" + leftIn(option(listOf(number), code), kOptionNameWidth) + " ",
+                         attr::kNormal);
             return;
         }
         program_.put(f.row, f.column, framed(value, f.length), attr::kValue);

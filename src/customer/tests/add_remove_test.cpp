@@ -59,9 +59,7 @@ TEST(FreeCellSearch, TerminalsAreOfferedDifferentCells) {
         counters.scanStart = c.scanStart;
         f.setCounters(1, counters);
         f.h.block().settings[common::setting::kTerminalNumber] = c.terminal;
-        CustomerProgram& program = f.program();
-        program.state.storeText = "1";
-        program.state.storeNumber = 1;
+        CustomerProgram& program = f.programInStore(1);
         program.state.terminalNumber = data::readNumber(c.terminal);
         const long suggestion = freeCellSearch(program);
         EXPECT_EQ(suggestion, c.suggestion) << "terminal " << c.terminal;
@@ -75,9 +73,7 @@ TEST(FreeCellSearch, NoFreeCellGivesNoSuggestion) {
     CustomerFixture f;
     f.openStore(1, 4);
     for (long cell = 1; cell <= 4; ++cell) f.fileCustomer(1, cell, "TAKEN");
-    CustomerProgram& program = f.program();
-    program.state.storeText = "1";
-    program.state.storeNumber = 1;
+    CustomerProgram& program = f.programInStore(1);
     program.state.terminalNumber = 1;
     EXPECT_EQ(freeCellSearch(program), 0);
 }
@@ -87,8 +83,7 @@ class NumberPrompt : public ::testing::Test {
     NumberPrompt() {
         f.openStore(1, 500);
         f.fileCustomer(1, 1, "TAKEN");
-        program().state.storeText = "1";
-        program().state.storeNumber = 1;
+        f.programInStore(1);
     }
     CustomerProgram& program() { return f.program(); }
     CustomerFixture f;
@@ -276,8 +271,7 @@ class Removal : public ::testing::Test {
         auto counters = f.counters(1);
         counters.scanStart = 6;
         f.setCounters(1, counters);
-        program().state.storeText = "1";
-        program().state.storeNumber = 1;
+        f.programInStore(1);
         program().state.customerNumber = 3;
         program().work.a[1] = "SMITH";
     }
@@ -351,9 +345,7 @@ TEST_F(Removal, ConfirmationKeysDecide) {
         CustomerFixture f;
         f.openStore(1, 20);
         f.fileCustomer(1, 1, "SMITH");
-        CustomerProgram& program = f.program();
-        program.state.storeText = "1";
-        program.state.storeNumber = 1;
+        CustomerProgram& program = f.programInStore(1);
         program.state.customerNumber = 1;
         f.h.then([&] {
             EXPECT_EQ(f.h.text(18, 1, 65),

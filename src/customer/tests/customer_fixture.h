@@ -44,6 +44,14 @@ class CustomerFixture {
         return *program_;
     }
 
+    // The program with store n chosen, as its store prompt leaves it.
+    CustomerProgram& programInStore(int store) {
+        CustomerProgram& p = program();
+        p.state.storeText = std::to_string(store);
+        p.state.storeNumber = store;
+        return p;
+    }
+
     // Store n with `capacity` empty cells and empty indexes.
     void openStore(int store, double capacity) {
         const std::string text = std::to_string(store);

@@ -42,9 +42,7 @@ class EditorFixture : public CustomerFixture {
     // The editor on a filed customer, from `page`, as the edit function
     // starts it after the lookup.
     void edit(long customer, int page = 1) {
-        CustomerProgram& p = program();
-        p.state.storeText = std::to_string(kStore);
-        p.state.storeNumber = kStore;
+        CustomerProgram& p = programInStore(kStore);
         p.state.highestNumber = counters(kStore).highestNumber;
         p.state.customerNumber = static_cast<double>(customer);
         p.state.adding = false;

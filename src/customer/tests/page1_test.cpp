@@ -244,9 +244,7 @@ class NewCustomer : public ::testing::Test, public EditorFixture {
   protected:
     NewCustomer() {
         fileCustomers(2);
-        CustomerProgram& p = program();
-        p.state.storeText = "1";
-        p.state.storeNumber = 1;
+        CustomerProgram& p = programInStore(1);
         p.state.highestNumber = 2;
         p.state.customerNumber = 4;
         p.state.newCustomerStored = false;

@@ -20,9 +20,7 @@ class Page1Save : public ::testing::Test {
         f.fileCustomer(1, 1, "ADAMS", "555-0101");
         f.fileCustomer(1, 2, "SMITH", "555-0102");
         f.fileCustomer(1, 3, "CLARK", "555-0103");
-        auto& state = program().state;
-        state.storeText = "1";
-        state.storeNumber = 1;
+        f.programInStore(1);
     }
 
     // The editor holding existing customer 2 as page 1 found it.
@@ -121,9 +119,7 @@ TEST_F(Page1Save, IndexEntriesFollowTheChangedTexts) {
         f.openStore(1, 30);
         f.fileCustomer(1, 1, "SMITH", "555-0101");
         f.fileCustomer(1, 2, "SMITH", "555-0102");
-        CustomerProgram& program = f.program();
-        program.state.storeText = "1";
-        program.state.storeNumber = 1;
+        CustomerProgram& program = f.programInStore(1);
         program.state.customerNumber = 2;
         loadCustomer(program, 2);
         program.editor.oldLastName = program.work.a[1];
@@ -196,9 +192,7 @@ TEST(DamagedIndex, AFullProbeSequenceSendsTheUserToReindex) {
     f.openStore(1, 30);
     // Every slot the key SMIT probes in 1001 steps holds another customer.
     takeEveryProbedNameSlot(f, "SMIT");
-    CustomerProgram& program = f.program();
-    program.state.storeText = "1";
-    program.state.storeNumber = 1;
+    CustomerProgram& program = f.programInStore(1);
     program.state.customerNumber = 3;
     f.h.then([&] {
         EXPECT_EQ(f.h.row(1).substr(0, 58),
@@ -222,10 +216,8 @@ TEST(DamagedIndex, WhatPage1SavedStaysOnFileForTheReindex) {
         f.fileCustomer(1, 3, "ADAMS", "555-0103");
         // Every slot the key BAKE probes within the insert's limit is taken.
         takeEveryProbedNameSlot(f, "BAKE");
-        CustomerProgram& program = f.program();
+        CustomerProgram& program = f.programInStore(1);
         auto& state = program.state;
-        state.storeText = "1";
-        state.storeNumber = 1;
         state.customerNumber = adding ? 5 : 3;
         if (adding) {
             newCustomerDefaults(program);
@@ -256,9 +248,7 @@ TEST(DamagedIndex, WhatPage1SavedStaysOnFileForTheReindex) {
 TEST(IndexUpkeep, BlankNameIsFiledAsOneBlankBlankPhoneNotAtAll) {
     CustomerFixture f;
     f.openStore(1, 30);
-    CustomerProgram& program = f.program();
-    program.state.storeText = "1";
-    program.state.storeNumber = 1;
+    CustomerProgram& program = f.programInStore(1);
     fileIndexEntry(program, 5, IndexKind::kName, "     ");
     fileIndexEntry(program, 5, IndexKind::kPhone, "   ");
     EXPECT_EQ(f.indexSlot(1, IndexKind::kName, data::indexHash(" ")), "5   ");
@@ -276,9 +266,7 @@ TEST(IndexUpkeep, EntryOfABlankNameGoesWhenTheNameChangesOrTheCustomerIsRemoved)
         // A customer filed with no last name (as the re-index files one).
         f.fileCustomer(1, 4, "", "555-0104");
         f.fileCustomer(1, 5, "", "555-0105");
-        CustomerProgram& program = f.program();
-        program.state.storeText = "1";
-        program.state.storeNumber = 1;
+        CustomerProgram& program = f.programInStore(1);
         program.state.customerNumber = 4;
         ASSERT_EQ(f.indexed(1, IndexKind::kName, " "), (std::vector<long>{4, 5}));
         if (c.newName.empty()) {

@@ -13,6 +13,13 @@ using testing::CustomerFixture;
 using namespace reelkeep::testing;
 using data::IndexKind;
 
+// What page 1 notes on entry: the name and phone the customer's index
+// entries are filed under.
+void noteFiledKeys(CustomerProgram& program) {
+    program.editor.oldLastName = program.work.a[1];
+    program.editor.oldHomePhone = program.work.a[17];
+}
+
 class Page1Save : public ::testing::Test {
   protected:
     Page1Save() {
@@ -29,8 +36,7 @@ class Page1Save : public ::testing::Test {
         state.customerNumber = 2;
         state.adding = false;
         loadCustomer(program(), 2);
-        program().editor.oldLastName = program().work.a[1];
-        program().editor.oldHomePhone = program().work.a[17];
+        noteFiledKeys(program());
     }
 
     // A new customer typed into the editor for cell `cell`.
@@ -76,8 +82,7 @@ TEST_F(Page1Save, NewCustomerIsFiledWithBothRecordsIndexesAndCounters) {
     EXPECT_TRUE(program().state.newCustomerStored);
 
     // A later save of the same new customer only moves what changed.
-    program().editor.oldLastName = program().work.a[1];
-    program().editor.oldHomePhone = program().work.a[17];
+    noteFiledKeys(program());
     program().work.a[2] = "ANN";
     saveCustomerFromPage1(program());
     EXPECT_EQ(f.counters(1).emptyCells, 3) << "counted once";
@@ -122,8 +127,7 @@ TEST_F(Page1Save, IndexEntriesFollowTheChangedTexts) {
         CustomerProgram& program = f.programInStore(1);
         program.state.customerNumber = 2;
         loadCustomer(program, 2);
-        program.editor.oldLastName = program.work.a[1];
-        program.editor.oldHomePhone = program.work.a[17];
+        noteFiledKeys(program);
         program.work.a[1] = c.name;
         program.work.a[17] = c.phone;
         saveCustomerFromPage1(program);
@@ -225,8 +229,7 @@ TEST(DamagedIndex, WhatPage1SavedStaysOnFileForTheReindex) {
         } else {
             loadCustomer(program, 3);
         }
-        program.editor.oldLastName = program.work.a[1];
-        program.editor.oldHomePhone = program.work.a[17];
+        noteFiledKeys(program);
         program.work.a[1] = "BAKER";
         program.work.a[2] = "ANN";
         f.h.type("x");  // the key that leaves the damaged-index screen
@@ -273,8 +276,7 @@ TEST(IndexUpkeep, EntryOfABlankNameGoesWhenTheNameChangesOrTheCustomerIsRemoved)
             removeCustomer(program, 4);
         } else {
             loadCustomer(program, 4);
-            program.editor.oldLastName = program.work.a[1];
-            program.editor.oldHomePhone = program.work.a[17];
+            noteFiledKeys(program);
             program.work.a[1] = c.newName;
             saveCustomerFromPage1(program);
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/record_layout.h"
+
 namespace reelkeep::customer {
 
 // Left-justified: cut or padded with blanks to the width.
@@ -21,10 +23,9 @@ inline std::string rightIn(std::string_view text, std::size_t width) {
     return std::string(width - text.size(), ' ') + std::string(text);
 }
 
-// Without its trailing blanks.
+// Without its trailing blanks, as a record field is read.
 inline std::string_view trimmed(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    return data::field_text::trimmed(text);
 }
 
 // Part of a text that may be shorter than asked for (a damaged or short

@@ -1,17 +1,13 @@
 #include "customer/index_upkeep.h"
 
 #include "common/screen.h"
+#include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "data/customers.h"
-#include "data/record_layout.h"
 
 namespace reelkeep::customer {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    return data::field_text::trimmed(text);
-}
 
 template <typename Use>
 void withIndexes(CustomerProgram& program, Use use) {

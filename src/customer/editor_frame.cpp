@@ -201,10 +201,6 @@ std::string framed(std::string_view text, int width) {
     return ' ' + leftIn(text, static_cast<std::size_t>(width)) + ' ';
 }
 
-bool blank(std::string_view text) {
-    return trimmed(text).empty();
-}
-
 bool takeDate(CustomerProgram& program, std::string& value) {
     common::DateCheckResult checked = common::dateCheck(program.block(), value);
     if (checked.error) {

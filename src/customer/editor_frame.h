@@ -80,8 +80,6 @@ std::string framed(std::string_view text, int width);
 // The value of a number field as a picture shows it; a value no display
 // can show (a damaged field) shows as 0.
 double shownValue(std::string_view text);
-// Empty or nothing but blanks.
-bool blank(std::string_view text);
 // Puts a typed date of a date field into the form the records keep; a date
 // the calendar refuses sounds the bell and the beep and gives false.
 bool takeDate(CustomerProgram& program, std::string& value);

@@ -28,6 +28,11 @@ inline std::string_view trimmed(std::string_view text) {
     return data::field_text::trimmed(text);
 }
 
+// Empty or nothing but blanks.
+inline bool blank(std::string_view text) {
+    return trimmed(text).empty();
+}
+
 // Part of a text that may be shorter than asked for (a damaged or short
 // field): what there is of characters first..first+count-1, counted from 1.
 inline std::string_view part(std::string_view text, std::size_t first, std::size_t count) {

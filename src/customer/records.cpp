@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "customer/add_remove.h"
+#include "customer/fixed_text.h"
 #include "customer/index_upkeep.h"
 #include "customer/program.h"
 #include "data/customers.h"
@@ -51,9 +52,7 @@ void claimEmptyCell(CustomerProgram& program, std::optional<data::RecordLock>& c
 
 bool holdsNoCustomer(const RecordTexts<kRecordAFields>& a) {
     if (a[static_cast<int>(data::CustomerA::kCity)] == kEmptyCity) return true;
-    return std::all_of(a.begin() + 1, a.end(), [](const std::string& text) {
-        return text.find_first_not_of(' ') == std::string::npos;
-    });
+    return std::all_of(a.begin() + 1, a.end(), [](const std::string& text) { return blank(text); });
 }
 
 const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number) {

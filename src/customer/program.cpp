@@ -54,6 +54,9 @@ void CustomerProgram::switchTo(const std::string& directory, const std::string& 
     throw common::ProgramSwitch{directory, file, message};
 }
 
+namespace {
+
+// One place of the program; returns the next one.
 Place runPlace(CustomerProgram& program, Place place) {
     switch (place) {
         case Place::MenuEntry:
@@ -77,6 +80,8 @@ Place runPlace(CustomerProgram& program, Place place) {
     }
     return Place::MenuEntry;
 }
+
+}  // namespace
 
 void runCustomerScreens(CustomerProgram& program) {
     Place place = Place::MenuEntry;

@@ -109,7 +109,4 @@ struct CustomerProgram {
 // exception: a program switch or the exit to the system.
 [[noreturn]] void runCustomerScreens(CustomerProgram& program);
 
-// One place of the program; returns the next one.
-Place runPlace(CustomerProgram& program, Place place);
-
 }  // namespace reelkeep::customer

@@ -354,8 +354,7 @@ TEST_F(Removal, ConfirmationKeysDecide) {
         for (Key key : cs.keys) f.h.press(key);
         EXPECT_TRUE(f.h.run([&] { confirmRemoval(program); }));
         EXPECT_EQ(f.recordA(1, 1).filledWith(data::CustomerA::kLastName, 'X'), cs.removed);
-        EXPECT_EQ(std::count(f.h.speaker().played.begin(), f.h.speaker().played.end(), "beep"),
-                  cs.beeps);
+        EXPECT_EQ(f.beeps(), cs.beeps);
     }
 }
 

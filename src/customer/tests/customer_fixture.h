@@ -4,8 +4,10 @@
 // built through the data layer; helpers to file customers as the program
 // would and to look at what the program wrote.
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/jumps.h"
 #include "common/settings.h"
@@ -134,6 +136,14 @@ class CustomerFixture {
             found.push_back(m.customer);
         return found;
     }
+
+    // How often the speaker has sounded `sound` (a tune, "beep", "bell").
+    int played(std::string_view sound) {
+        const auto& events = h.speaker().played;
+        return static_cast<int>(std::count(events.begin(), events.end(), sound));
+    }
+    int beeps() { return played("beep"); }
+    int bells() { return played("bell"); }
 
     Harness h;
     data::testing::ScratchDir dir;

@@ -104,17 +104,6 @@ class EditorFixture : public CustomerFixture {
         }
         return h.type(typed);
     }
-
-    int beeps() { return played("beep"); }
-    int bells() { return played("bell"); }
-
-  private:
-    int played(std::string_view sound) {
-        int count = 0;
-        for (const auto& event : h.speaker().played)
-            if (event == sound) ++count;
-        return count;
-    }
 };
 
 // A place of the screen and the colour scheme entry it must be shown in.

@@ -532,10 +532,8 @@ TEST(InvoiceReview, EnterTurnsThePageOtherKeysBeepEscLeaves) {
         f.h.press(kEnter).then([&] { EXPECT_EQ(f.h.text(24, 66, 13), " PAGE 1 OF 2 "); });
         f.h.press(kEsc);
         EXPECT_TRUE(f.review());
-        int tunes = 0;
-        for (const auto& played : f.h.speaker().played)
-            if (played == "T255 L14 O3 MB CDE") ++tunes;
-        EXPECT_EQ(tunes, sound == "OFF" ? 0 : 3) << "one for every page shown";
+        EXPECT_EQ(f.played("T255 L14 O3 MB CDE"), sound == "OFF" ? 0 : 3)
+            << "one for every page shown";
     }
 }
 

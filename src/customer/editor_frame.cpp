@@ -53,7 +53,7 @@ std::string customerText(const CustomerProgram& program) {
     return program.state.storeText + "-" + data::numberText(program.state.customerNumber);
 }
 
-// Step 1 of the field loop: where a (re)started loop puts the cursor.
+// Where a (re)started field loop puts the cursor.
 int startField(CustomerProgram& program, const EditorPage& page) {
     auto& editor = program.editor;
     int field = 1;

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         {"glance",
          "Shows the hand-off block, the colour scheme, the character set and a key test."},
         diagnostics::kGlanceProgramName,
-        common::Program::Customer,
+        common::kDiagnosticProgram,
         [](common::Frame& frame) {
             return common::runProgram(frame, diagnostics::glanceProgram());
         },

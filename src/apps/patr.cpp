@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     const common::ProgramDescription description{
         {"patr", "customer maintenance: add, find, edit and remove customers"},
         "PATR.EXE",
-        common::Program::Customer,
+        common::kCustomerProgram,
         customer::runCustomerProgram,
     };
     return common::runOnTerminal(argc, argv, description);

@@ -50,8 +50,9 @@ using platform::code::kTab;
 // The initial text as the field shows it: cut at its first run of blanks as
 // long as the program's longest field (which drops every trailing blank of
 // a field), then to the field length.
-std::string shownInitialText(const std::string& text, Program program, int length) {
-    const std::string run(program == Program::Customer ? 25 : 33, ' ');
+std::string shownInitialText(const std::string& text, const ProgramDifferences& program,
+                             int length) {
+    const std::string run(static_cast<std::size_t>(program.blankRunEndingInitialText), ' ');
     std::string shown = text + run;
     shown.resize(shown.find(run));
     if (static_cast<int>(shown.size()) > length) shown.resize(static_cast<std::size_t>(length));
@@ -125,7 +126,7 @@ class Entry {
             row_ = kSelectionRow;
             column_ = kSelectionColumn;
         } else {
-            initial_ = shownInitialText(request_.initialText, frame_.program, length_);
+            initial_ = shownInitialText(request_.initialText, frame_.differences, length_);
             display_ = initial_ +
                        std::string(static_cast<std::size_t>(length_) - initial_.size(), kFiller);
         }
@@ -262,9 +263,7 @@ class Entry {
     Check checkDateCharacter(char c, bool full) const {
         if (full) return {Verdict::TooLarge};
         if (std::string_view("./+'`=[]*").find(c) != std::string_view::npos) c = '-';
-        // The statistics program takes a blank as a separator too; the
-        // customer program keeps it, for the caller's date check to judge.
-        if (c == ' ') return {Verdict::Take, frame_.program == Program::Statistics ? '-' : ' '};
+        if (c == ' ') return {Verdict::Take, frame_.differences.dateBlankBecomesDash ? '-' : ' '};
         if (data::isDigit(c) || c == '-') return {Verdict::Take, c};
         return {Verdict::Bell};
     }
@@ -278,7 +277,7 @@ class Entry {
 
     void backspace() {
         if (typed_.empty()) {
-            if (frame_.program == Program::Customer)
+            if (frame_.differences.backspaceAtStartBeeps)
                 frame_.console.speaker.beep();
             else
                 editor_.bell();
@@ -317,18 +316,18 @@ class Entry {
     }
 
     // Shows the message until a key comes, which is then handled as if just
-    // typed; when none comes, the customer program also drops whatever was
-    // typed ahead.
+    // typed; when none comes, some programs also drop whatever was typed
+    // ahead.
     void limitMessage(std::string_view message) {
         editor_.bell();
-        const int row = frame_.program == Program::Customer ? 23 : 21;
+        const int row = frame_.differences.limitMessageRow;
         video_.put(0, row, kMessageColumn, message, frame_.block.attribute(attr::kCursor));
         setPair(frame_, pair::kValue);
         auto& keyboard = frame_.console.keyboard;
         pending_ = keyboard.waitFor(kLimitMessageWait);
         video_.put(0, row, kMessageColumn, std::string(message.size(), ' '),
                    video_.currentAttribute());
-        if (!pending_ && frame_.program == Program::Customer) keyboard.flush();
+        if (!pending_ && frame_.differences.limitMessageDropsTypeAhead) keyboard.flush();
     }
 
     void playMacro(int number) {

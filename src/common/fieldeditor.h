@@ -17,7 +17,8 @@
 //   - a limit message ("TOO LARGE!", "TOO SMALL!") stays until a key is
 //     typed, at most kLimitMessageWait (1200 ms, for the 700 polls it was);
 //     the key wipes it and is handled as if just typed; when nobody types,
-//     the customer program also discards what was typed ahead;
+//     a program whose differences say so also discards what was typed
+//     ahead;
 //   - between keys the editor polls the keyboard every kIdlePoll (10 ms);
 //     after the block's idle poll limit of empty polls in a row it waits for
 //     a key instead (limit 0: it keeps polling); whatever key ends that

@@ -5,19 +5,17 @@
 #include <string>
 
 #include "common/handoff.h"
+#include "common/program_differences.h"
 #include "platform/console.h"
 #include "platform/run_error.h"
 
 namespace reelkeep::common {
 
-// The two programs share the frame but differ in a few small details (where
-// the limit messages stand, how a date field takes a blank, ...).
-enum class Program { Customer, Statistics };
-
 struct Frame {
     platform::Console& console;
     HandOffBlock& block;
-    Program program;
+    // Where the shared screens behave as this program does.
+    ProgramDifferences differences;
     std::string programName;  // "PATR.EXE", "TALLY.EXE": shown by the error screen
     platform::ErrorContext errors{};
     std::string todayText;  // MM-DD-YYYY

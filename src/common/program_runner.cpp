@@ -91,7 +91,7 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     platform::Console console{video, keyboard, clock, speaker, printer, programs};
     video.onBell([&speaker] { speaker.bell(); });
 
-    Frame frame{console, block, program.kind, program.programName, {}, {}, 0};
+    Frame frame{console, block, program.differences, program.programName, {}, {}, 0};
     frame.masterPassword = request.settings.masterPassword;
     const int status = program.body(frame);
     display.refresh();

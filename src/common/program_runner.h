@@ -27,7 +27,8 @@ namespace reelkeep::common {
 struct ProgramDescription {
     ProgramIdentity identity;  // the command's name and summary for --help
     std::string programName;   // "PATR.EXE": what the error screen names
-    Program kind = Program::Customer;
+    // How the shared screens behave for it.
+    ProgramDifferences differences = kCustomerProgram;
     // Runs the program on the frame (usually: its state, then runProgram);
     // returns the exit status.
     std::function<int(Frame&)> body;

@@ -48,9 +48,6 @@ void breakScreen(Frame& frame) {
 namespace {
 
 constexpr int kCommandLength = 30;
-// The Esc handler group of the command field: the program's first screen.
-constexpr int kCustomerEscContext = 2;
-constexpr int kStatisticsEscContext = 4;
 
 // Ctrl-D in the command field itself starts the screen afresh.
 struct RestartCommandScreen {};
@@ -86,8 +83,7 @@ std::string readCommand(Frame& frame) {
     request.row = 5;
     request.column = 31;
     request.length = kCommandLength;
-    request.escContext =
-        frame.program == Program::Customer ? kCustomerEscContext : kStatisticsEscContext;
+    request.escContext = frame.differences.commandScreenEscContext;
     const EntryResult result = editor.edit();
     if (result.esc()) throw ResetToFirstScreen{};
     return result.text;

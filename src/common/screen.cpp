@@ -101,7 +101,7 @@ void titleFrame(Frame& frame, std::string_view title, int lineStyle) {
     auto& video = frame.console.video;
     const auto& block = frame.block;
     setPair(frame, pair::kBackground);
-    if (frame.program == Program::Customer) video.setBorder(0);
+    if (frame.differences.titleFrameBlackensBorder) video.setBorder(0);
     video.clearScreen();
     const std::string& lineText = block.lineStyles.at(lineStyle);
     PutText(video, 0, lineText, 1, 1, block.attribute(attr::kBackground));

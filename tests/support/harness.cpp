@@ -72,11 +72,9 @@ void RecordingPrograms::startProgram(const std::string& path, std::string_view h
     throw ProgramStarted{path};
 }
 
-Harness::Harness(common::Program program)
+Harness::Harness(const common::ProgramDifferences& program, std::string programName)
     : console_{video_, keyboard_, clock_, speaker_, printer_, programs_},
-      frame_{console_, block_,
-             program,  program == common::Program::Customer ? "PATR.EXE" : "TALLY.EXE",
-             {},       "12-22-2026"} {
+      frame_{console_, block_, program, std::move(programName), {}, "12-22-2026"} {
     video_.onBell([this] { speaker_.bell(); });
 }
 

@@ -140,7 +140,9 @@ class RecordingPrograms final : public platform::ProgramStarter {
 
 class Harness {
   public:
-    explicit Harness(common::Program program = common::Program::Customer);
+    // The program's differences and name; the customer program's by default.
+    explicit Harness(const common::ProgramDifferences& program = common::kCustomerProgram,
+                     std::string programName = "PATR.EXE");
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 

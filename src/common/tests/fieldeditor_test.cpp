@@ -26,7 +26,7 @@ const std::string kNoMessage(10, ' ');
 
 // One editor on a harness whose block carries the colour scheme and the bell.
 struct Editing {
-    explicit Editing(Program program = Program::Customer) : h(program) {
+    explicit Editing(const ProgramDifferences& program = kCustomerProgram) : h(program) {
         h.block().displayMode = kColorDisplay;
         fillColorScheme(h.block());
         h.block().bell = "\a";
@@ -147,11 +147,11 @@ TEST(FieldEditorKinds, TakeRefuseAndReportLimits) {
 
 TEST(FieldEditorKinds, DateBlankIsASeparatorOnlyInTheStatisticsProgram) {
     struct Case {
-        Program program;
+        const ProgramDifferences& program;
         std::string result;
     };
     for (const auto& c :
-         {Case{Program::Customer, "12 25 1988"}, Case{Program::Statistics, "12-25-1988"}}) {
+         {Case{kCustomerProgram, "12 25 1988"}, Case{kStatisticsProgram, "12-25-1988"}}) {
         SCOPED_TRACE(c.result);
         Editing e(c.program);
         ask(e.request(), FieldKind::Date, 10, 0, 0);
@@ -221,19 +221,24 @@ TEST(FieldEditorDisplay, BackspaceBringsTheOldDisplayBack) {
 }
 
 TEST(FieldEditorDisplay, BackspaceAtTheFirstPlaceOnlyBeeps) {
-    for (Program program : {Program::Customer, Program::Statistics}) {
-        SCOPED_TRACE(program == Program::Customer ? "customer" : "statistics");
-        Editing e(program);
+    struct Case {
+        const char* what;
+        const ProgramDifferences& program;
+        std::string sound;
+    };
+    // The customer program beeps the speaker, the statistics program writes
+    // the bell.
+    for (const auto& c : {Case{"customer", kCustomerProgram, "beep"},
+                          Case{"statistics", kStatisticsProgram, "bell"}}) {
+        SCOPED_TRACE(c.what);
+        Editing e(c.program);
         ask(e.request(), FieldKind::Text, 4, 0, 0, "OLD");
         e.h.press(kBackspace).then([&] { EXPECT_EQ(e.h.text(5, 10, 5), kBlock + "OLD\x16"); });
         e.h.press(kEnter);
         const auto result = e.run();
         ASSERT_TRUE(result);
         EXPECT_EQ(result->text, "");
-        // The customer program beeps the speaker, the statistics program
-        // writes the bell.
-        const std::vector<std::string> expected{program == Program::Customer ? "beep" : "bell"};
-        EXPECT_EQ(e.h.speaker().played, expected);
+        EXPECT_EQ(e.h.speaker().played, std::vector<std::string>{c.sound});
     }
 }
 
@@ -255,7 +260,7 @@ TEST(FieldEditorDisplay, SelectionPromptStandsInRow24) {
 TEST(FieldEditorDisplay, InitialTextIsCutToTheFieldAndItsTrailingBlanks) {
     struct Case {
         const char* what;
-        Program program;
+        const ProgramDifferences& program;
         std::string initial;
         int length;
         std::string shown;
@@ -263,12 +268,12 @@ TEST(FieldEditorDisplay, InitialTextIsCutToTheFieldAndItsTrailingBlanks) {
     const std::string gap(30, ' ');
     const std::string fillers40(40, '\x16');
     const Case cases[] = {
-        {"longer than the field", Program::Customer, "ABCDEF", 3, "ABC"},
-        {"trailing blanks dropped", Program::Customer, "AB        ", 4, "AB\x16\x16"},
+        {"longer than the field", kCustomerProgram, "ABCDEF", 3, "ABC"},
+        {"trailing blanks dropped", kCustomerProgram, "AB        ", 4, "AB\x16\x16"},
         // The longest run of blanks a field of the program keeps inside it.
-        {"customer: a run of 25 blanks ends the text", Program::Customer, "A" + gap + "B", 40,
+        {"customer: a run of 25 blanks ends the text", kCustomerProgram, "A" + gap + "B", 40,
          "A" + fillers40.substr(1)},
-        {"statistics: a run of 30 blanks stays", Program::Statistics, "A" + gap + "B", 40,
+        {"statistics: a run of 30 blanks stays", kStatisticsProgram, "A" + gap + "B", 40,
          "A" + gap + "B" + fillers40.substr(32)},
     };
     for (const auto& c : cases) {
@@ -346,10 +351,10 @@ TEST(FieldEditorRightArrow, CopiesTheOldValueForward) {
 
 TEST(FieldEditorMessages, StandWhereTheProgramPutsThem) {
     struct Case {
-        Program program;
+        const ProgramDifferences& program;
         int row;
     };
-    for (const auto& c : {Case{Program::Customer, 23}, Case{Program::Statistics, 21}}) {
+    for (const auto& c : {Case{kCustomerProgram, 23}, Case{kStatisticsProgram, 21}}) {
         SCOPED_TRACE(c.row);
         Editing e(c.program);
         ask(e.request(), FieldKind::Text, 1, 0, 0);
@@ -383,7 +388,7 @@ TEST(FieldEditorMessages, AFunctionKeyDuringTheMessageEndsTheEntryAtOnce) {
 }
 
 TEST(FieldEditorMessages, WithoutAKeyTheMessageGoesAfterItsWait) {
-    Editing e(Program::Statistics);
+    Editing e(kStatisticsProgram);
     ask(e.request(), FieldKind::WholeNumber, 2, 5, 99);
     e.h.type("1\r").timeout().then([&] {
         EXPECT_EQ(e.message(21), kNoMessage);
@@ -396,16 +401,21 @@ TEST(FieldEditorMessages, WithoutAKeyTheMessageGoesAfterItsWait) {
 }
 
 TEST(FieldEditorMessages, CustomerProgramDropsTypeAheadAfterTheWait) {
-    for (Program program : {Program::Customer, Program::Statistics}) {
-        const bool customer = program == Program::Customer;
-        SCOPED_TRACE(customer ? "customer" : "statistics");
-        Editing e(program);
+    struct Case {
+        const char* what;
+        const ProgramDifferences& program;
+        bool typeAheadKept;
+    };
+    for (const auto& c : {Case{"customer", kCustomerProgram, false},
+                          Case{"statistics", kStatisticsProgram, true}}) {
+        SCOPED_TRACE(c.what);
+        Editing e(c.program);
         ask(e.request(), FieldKind::Text, 1, 0, 0);
         e.h.type("AB").timeout().press(kEnter);
         const auto result = e.run();
         // The Enter after the wait is typed ahead: gone in the customer
         // program, so the entry never ends; taken in the statistics program.
-        EXPECT_EQ(result.has_value(), !customer);
+        EXPECT_EQ(result.has_value(), c.typeAheadKept);
     }
 }
 

@@ -100,12 +100,16 @@ TEST(TitleFrame, PaintsTitleDateAndFrameLinesOnACleanScreen) {
 }
 
 TEST(TitleFrame, OnlyTheCustomerProgramResetsTheBorder) {
-    for (auto program : {Program::Customer, Program::Statistics}) {
-        Harness h(program);
+    struct Case {
+        const ProgramDifferences& program;
+        int border;
+    };
+    for (const auto& c : {Case{kCustomerProgram, 0}, Case{kStatisticsProgram, 4}}) {
+        Harness h(c.program);
         prepare(h);
         h.video().setBorder(4);
         titleFrame(h.frame(), "X", line::kSingle);
-        EXPECT_EQ(h.video().border(), program == Program::Customer ? 0 : 4);
+        EXPECT_EQ(h.video().border(), c.border);
         EXPECT_EQ(h.row(22), std::string(80, '\xC4'));
     }
 }

@@ -83,7 +83,7 @@ Place menuEntry(CustomerProgram& program) {
     auto& block = program.block();
     // A program switch that failed (the sibling is missing) closed the
     // files before the error screen's reset came back here.
-    if (!program.files.isOpen(data::slot::kKeys)) data::openKeys(program.files);
+    if (!program.files.isOpen(data::slot::kKeys)) data::kKeyFile.open(program.files);
     if (state.skipTableChanged) data::saveSkipTable(program.files, block.skipTable);
     state.skipTableChanged = false;
     state.customerSaved = false;

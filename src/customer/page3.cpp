@@ -158,7 +158,7 @@ class Page3 {
 
     void showTitles() {
         auto& files = program_.files;
-        data::openTitles(files, data::OpenMode::kReadOnly);
+        data::kTitleFile.open(files, data::OpenMode::kReadOnly);
         const std::string_view slots = program_.work.b[27];
         for (int i = 1; i <= data::kLastTitleSlots; ++i) {
             const long number = static_cast<long>(data::readWhole(
@@ -175,7 +175,7 @@ class Page3 {
     std::string titleText(long number) {
         if (number > 0) {
             data::TitleRecord title;
-            data::readTitle(program_.files, number, title);
+            data::kTitleFile.read(program_.files, number, title);
             if (!data::isDeleted(title)) return leftIn(title.text(data::TitleField::kTitle), 28);
         }
         return leftIn("NONE", 28);

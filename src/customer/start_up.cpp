@@ -10,7 +10,7 @@ namespace reelkeep::customer {
 
 void startUp(CustomerProgram& program) {
     auto& files = program.files;
-    data::openKeys(files);
+    data::kKeyFile.open(files);
     if (!program.frame.console.programs.receivedHandOff().empty()) return;
     auto& block = program.block();
     if (files.exists(data::files::kCompany))

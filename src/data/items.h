@@ -12,6 +12,7 @@
 
 #include "data/access.h"
 #include "data/invoices.h"
+#include "data/record_file.h"
 #include "data/record_layout.h"
 
 namespace reelkeep::data {
@@ -42,16 +43,9 @@ using PlayerRecord = Record<kPlayerLayout>;
 using MiscRecord = Record<kMiscLayout>;
 using MerchRecord = Record<kMerchLayout>;
 
-void openPlayers(DataFiles& files, OpenMode mode = OpenMode::kExisting);
-void openMisc(DataFiles& files, OpenMode mode = OpenMode::kExisting);
-void openMerch(DataFiles& files, OpenMode mode = OpenMode::kExisting);
-
-void readPlayer(DataFiles& files, long record, PlayerRecord& player);
-void writePlayer(DataFiles& files, long record, const PlayerRecord& player);
-void readMisc(DataFiles& files, long record, MiscRecord& item);
-void writeMisc(DataFiles& files, long record, const MiscRecord& item);
-void readMerch(DataFiles& files, long record, MerchRecord& item);
-void writeMerch(DataFiles& files, long record, const MerchRecord& item);
+inline constexpr RecordFile<PlayerRecord> kPlayerFile{slot::kPlayers, files::kPlayers};
+inline constexpr RecordFile<MiscRecord> kMiscFile{slot::kMisc, files::kMisc};
+inline constexpr RecordFile<MerchRecord> kMerchFile{slot::kMerch, files::kMerch};
 
 // Opens the five files the item lookup reads: copies, titles, players,
 // miscellaneous items and merchandise, for reading.

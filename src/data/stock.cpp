@@ -26,7 +26,7 @@ FieldSpan copySlot(std::size_t index) {
 
 long inUse(DataFiles& files, long record) {
     KeyRecord keys;
-    readKeys(files, record, keys);
+    kKeyFile.read(files, record, keys);
     return static_cast<long>(keys.whole(keys::kInUseField));
 }
 
@@ -34,9 +34,9 @@ void setInUse(DataFiles& files, long record, long count) {
     // Other workstations update their own fields of the same record.
     RecordLock lock(files, slot::kKeys, record);
     KeyRecord keys;
-    readKeys(files, record, keys);
+    kKeyFile.read(files, record, keys);
     keys.updateNumber(keys::kInUseField, static_cast<double>(count));
-    writeKeys(files, record, keys);
+    kKeyFile.write(files, record, keys);
 }
 
 }  // namespace
@@ -135,42 +135,6 @@ void setTitleCopies(TitleRecord& title, std::span<const long> copyRecords) {
             i < copyRecords.size() ? numberText(static_cast<double>(copyRecords[i])) : "";
         field_text::put(title.mutableBytes(), copySlot(i), slot);
     }
-}
-
-void openCopies(DataFiles& files, OpenMode mode) {
-    files.open(slot::kMovies, files::kMovies, CopyRecord::kLength, mode);
-}
-
-void openTitles(DataFiles& files, OpenMode mode) {
-    files.open(slot::kTitles, files::kTitles, TitleRecord::kLength, mode);
-}
-
-void openKeys(DataFiles& files, OpenMode mode) {
-    files.open(slot::kKeys, files::kKeys, KeyRecord::kLength, mode);
-}
-
-void readCopy(DataFiles& files, long record, CopyRecord& copy) {
-    files.read(slot::kMovies, record, copy.mutableBytes());
-}
-
-void writeCopy(DataFiles& files, long record, const CopyRecord& copy) {
-    files.write(slot::kMovies, record, copy.bytes());
-}
-
-void readTitle(DataFiles& files, long record, TitleRecord& title) {
-    files.read(slot::kTitles, record, title.mutableBytes());
-}
-
-void writeTitle(DataFiles& files, long record, const TitleRecord& title) {
-    files.write(slot::kTitles, record, title.bytes());
-}
-
-void readKeys(DataFiles& files, long record, KeyRecord& keys) {
-    files.read(slot::kKeys, record, keys.mutableBytes());
-}
-
-void writeKeys(DataFiles& files, long record, const KeyRecord& keys) {
-    files.write(slot::kKeys, record, keys.bytes());
 }
 
 long highestMovieNumber(DataFiles& files) {

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "data/access.h"
+#include "data/record_file.h"
 #include "data/record_layout.h"
 
 namespace reelkeep::data {
@@ -167,16 +168,9 @@ inline constexpr long kRecordCount = 10;
 
 // --- File access -----------------------------------------------------------
 
-void openCopies(DataFiles& files, OpenMode mode = OpenMode::kExisting);
-void openTitles(DataFiles& files, OpenMode mode = OpenMode::kExisting);
-void openKeys(DataFiles& files, OpenMode mode = OpenMode::kExisting);
-
-void readCopy(DataFiles& files, long record, CopyRecord& copy);
-void writeCopy(DataFiles& files, long record, const CopyRecord& copy);
-void readTitle(DataFiles& files, long record, TitleRecord& title);
-void writeTitle(DataFiles& files, long record, const TitleRecord& title);
-void readKeys(DataFiles& files, long record, KeyRecord& keys);
-void writeKeys(DataFiles& files, long record, const KeyRecord& keys);
+inline constexpr RecordFile<CopyRecord> kCopyFile{slot::kMovies, files::kMovies};
+inline constexpr RecordFile<TitleRecord> kTitleFile{slot::kTitles, files::kTitles};
+inline constexpr RecordFile<KeyRecord> kKeyFile{slot::kKeys, files::kKeys};
 
 // The highest movie number: 1000 + the copy records in use.
 long highestMovieNumber(DataFiles& files);

@@ -10,7 +10,7 @@ namespace {
 enum CounterField { kCapacity = 1, kHighest, kEmpty, kScanStart };
 
 KeyRecord& counterRecord(DataFiles& files, int store, KeyRecord& record) {
-    files.read(slot::kKeys, storeCountersRecord(store), record.data());
+    kKeyFile.read(files, storeCountersRecord(store), record);
     return record;
 }
 
@@ -36,7 +36,7 @@ StoreCounters update(DataFiles& files, int store, Change change) {
     StoreCounters counters = countersOf(counterRecord(files, store, record));
     change(counters);
     putCounters(record, counters);
-    files.write(slot::kKeys, number, record.data());
+    kKeyFile.write(files, number, record);
     return counters;
 }
 

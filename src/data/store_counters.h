@@ -34,7 +34,7 @@ inline constexpr int kStores = 4;
 long storeCountersRecord(int store);
 
 // Reads and writes the counters of store 1-4 in KEYS.FIL, which must be
-// open in its slot (openKeys). Writing keeps fields 5-8 of the record, and
+// open in its slot (kKeyFile). Writing keeps fields 5-8 of the record, and
 // the stored text of every counter whose value is unchanged.
 StoreCounters readStoreCounters(DataFiles& files, int store);
 void writeStoreCounters(DataFiles& files, int store, const StoreCounters& counters);

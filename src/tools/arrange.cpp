@@ -28,7 +28,7 @@ void requireDirectory(const std::string& directory) {
 // The stores to re-index: the one asked for, which must be open, or every
 // open store.
 std::vector<int> storesToReindex(data::DataFiles& files, const ToolRequest& request) {
-    data::openKeys(files, data::OpenMode::kReadOnly);
+    data::kKeyFile.open(files, data::OpenMode::kReadOnly);
     std::vector<int> stores;
     for (int store = 1; store <= data::kStores; ++store) {
         if (request.store && *request.store != store) continue;

@@ -257,7 +257,7 @@ std::string number(double value) {
 void checkCounters(CheckContext& context, const Store& store, const data::StoreCounters& counters) {
     const long record = data::storeCountersRecord(store.number);
     data::KeyRecord keys;
-    data::readKeys(context.files, record, keys);
+    data::kKeyFile.read(context.files, record, keys);
     FieldCheck check(context, data::files::kKeys, record);
     static constexpr const char* kNames[] = {"capacity", "highest number", "empty cells",
                                              "scan start"};
@@ -447,7 +447,7 @@ void checkStore(CheckContext& context, const DayFiles& days, int number,
     });
     if (!read) return;
     checkGuarded(context, data::files::kKeys, [&] {
-        data::openKeys(context.files, data::OpenMode::kReadOnly);
+        data::kKeyFile.open(context.files, data::OpenMode::kReadOnly);
         checkCounters(context, store, counters);
         context.files.close(data::slot::kKeys);
     });
@@ -463,7 +463,7 @@ void checkStores(CheckContext& context, const DayFiles& days) {
     if (!requireFile(context, data::files::kKeys)) return;
     std::vector<std::pair<int, data::StoreCounters>> open;
     checkGuarded(context, data::files::kKeys, [&] {
-        data::openKeys(context.files, data::OpenMode::kReadOnly);
+        data::kKeyFile.open(context.files, data::OpenMode::kReadOnly);
         checkWholeRecords(context, data::slot::kKeys, data::files::kKeys, data::KeyRecord::kLength);
         for (int store = 1; store <= data::kStores; ++store) {
             const data::StoreCounters counters = data::readStoreCounters(context.files, store);

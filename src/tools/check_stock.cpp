@@ -23,14 +23,13 @@ std::string periodName(data::Period period) {
 }
 
 template <typename Rec>
-std::vector<Rec> readAll(CheckContext& context, int slot, std::string_view name,
-                         void (*open)(data::DataFiles&, data::OpenMode)) {
-    open(context.files, data::OpenMode::kReadOnly);
-    checkWholeRecords(context, slot, name, Rec::kLength);
-    std::vector<Rec> records(static_cast<std::size_t>(context.files.recordCount(slot)));
+std::vector<Rec> readAll(CheckContext& context, const data::RecordFile<Rec>& file) {
+    file.open(context.files, data::OpenMode::kReadOnly);
+    checkWholeRecords(context, file.slot, file.name, Rec::kLength);
+    std::vector<Rec> records(static_cast<std::size_t>(context.files.recordCount(file.slot)));
     for (std::size_t i = 0; i < records.size(); ++i)
-        context.files.read(slot, static_cast<long>(i + 1), records[i].mutableBytes());
-    context.files.close(slot);
+        file.read(context.files, static_cast<long>(i + 1), records[i]);
+    context.files.close(file.slot);
     return records;
 }
 
@@ -38,7 +37,7 @@ std::vector<Rec> readAll(CheckContext& context, int slot, std::string_view name,
 void checkInUse(CheckContext& context, long keysRecord, std::string_view stockFile,
                 std::string_view what, long recordsOnFile) {
     data::KeyRecord keys;
-    data::readKeys(context.files, keysRecord, keys);
+    data::kKeyFile.read(context.files, keysRecord, keys);
     FieldCheck check(context, data::files::kKeys, keysRecord);
     if (!check.number(data::keys::kInUseField, std::string(what) + " in use",
                       keys.text(data::keys::kInUseField)))
@@ -159,18 +158,17 @@ void checkTitles(CheckContext& context, const std::vector<data::TitleRecord>& ti
 }
 
 template <typename Rec>
-long checkItemFile(CheckContext& context, std::string_view name, int slot,
-                   void (*open)(data::DataFiles&, data::OpenMode), long highest,
+long checkItemFile(CheckContext& context, const data::RecordFile<Rec>& file, long highest,
                    std::string_view kind) {
-    if (!requireFile(context, name)) return 0;
+    if (!requireFile(context, file.name)) return 0;
     long records = 0;
-    checkGuarded(context, name, [&] {
-        open(context.files, data::OpenMode::kReadOnly);
-        checkWholeRecords(context, slot, name, Rec::kLength);
-        records = context.files.recordCount(slot);
-        context.files.close(slot);
+    checkGuarded(context, file.name, [&] {
+        file.open(context.files, data::OpenMode::kReadOnly);
+        checkWholeRecords(context, file.slot, file.name, Rec::kLength);
+        records = context.files.recordCount(file.slot);
+        context.files.close(file.slot);
         if (records > highest) {
-            context.report.note(name, "",
+            context.report.note(file.name, "",
                                 "holds " + std::to_string(records) + " records, but item numbers " +
                                     "reach only " + std::string(kind) + " " +
                                     std::to_string(highest));
@@ -185,16 +183,12 @@ void checkStock(CheckContext& context) {
     std::vector<data::CopyRecord> copies;
     std::vector<data::TitleRecord> titles;
     if (requireFile(context, data::files::kMovies)) {
-        checkGuarded(context, data::files::kMovies, [&] {
-            copies = readAll<data::CopyRecord>(context, data::slot::kMovies, data::files::kMovies,
-                                               data::openCopies);
-        });
+        checkGuarded(context, data::files::kMovies,
+                     [&] { copies = readAll(context, data::kCopyFile); });
     }
     if (requireFile(context, data::files::kTitles)) {
-        checkGuarded(context, data::files::kTitles, [&] {
-            titles = readAll<data::TitleRecord>(context, data::slot::kTitles, data::files::kTitles,
-                                                data::openTitles);
-        });
+        checkGuarded(context, data::files::kTitles,
+                     [&] { titles = readAll(context, data::kTitleFile); });
     }
     context.stock.copyRecords = static_cast<long>(copies.size());
     context.stock.titleRecords = static_cast<long>(titles.size());
@@ -203,7 +197,7 @@ void checkStock(CheckContext& context) {
 
     if (context.files.exists(data::files::kKeys)) {
         checkGuarded(context, data::files::kKeys, [&] {
-            data::openKeys(context.files, data::OpenMode::kReadOnly);
+            data::kKeyFile.open(context.files, data::OpenMode::kReadOnly);
             checkInUse(context, data::keys::kCopiesRecord, data::files::kMovies, "copies",
                        context.stock.copyRecords);
             checkInUse(context, data::keys::kTitlesRecord, data::files::kTitles, "titles",
@@ -213,14 +207,11 @@ void checkStock(CheckContext& context) {
     }
 
     context.stock.playerRecords =
-        checkItemFile<data::PlayerRecord>(context, data::files::kPlayers, data::slot::kPlayers,
-                                          data::openPlayers, kHighestPlayerRecord, "player");
+        checkItemFile(context, data::kPlayerFile, kHighestPlayerRecord, "player");
     context.stock.miscRecords =
-        checkItemFile<data::MiscRecord>(context, data::files::kMisc, data::slot::kMisc,
-                                        data::openMisc, kHighestMiscRecord, "miscellaneous item");
-    context.stock.merchRecords = checkItemFile<data::MerchRecord>(
-        context, data::files::kMerch, data::slot::kMerch, data::openMerch,
-        std::numeric_limits<long>::max(), "merchandise item");
+        checkItemFile(context, data::kMiscFile, kHighestMiscRecord, "miscellaneous item");
+    context.stock.merchRecords = checkItemFile(
+        context, data::kMerchFile, std::numeric_limits<long>::max(), "merchandise item");
 }
 
 }  // namespace reelkeep::tools

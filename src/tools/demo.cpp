@@ -39,13 +39,13 @@ void setUpStarter(DemoWorld& world) {
 }
 
 void writeStock(data::DataFiles& files, const DemoWorld& world) {
-    data::openTitles(files);
+    data::kTitleFile.open(files);
     for (std::size_t t = 0; t < world.titles.size(); ++t)
-        data::writeTitle(files, static_cast<long>(t + 1), world.titles[t].record);
-    data::openCopies(files);
+        data::kTitleFile.write(files, static_cast<long>(t + 1), world.titles[t].record);
+    data::kCopyFile.open(files);
     for (std::size_t c = 0; c < world.copies.size(); ++c)
-        data::writeCopy(files, static_cast<long>(c + 1), world.copies[c].record);
-    data::openKeys(files);
+        data::kCopyFile.write(files, static_cast<long>(c + 1), world.copies[c].record);
+    data::kKeyFile.open(files);
     data::setCopiesInUse(files, static_cast<long>(world.copies.size()));
     data::setTitlesInUse(files, static_cast<long>(world.titles.size()));
     files.closeAll();
@@ -56,7 +56,7 @@ void writeStock(data::DataFiles& files, const DemoWorld& world) {
 // three periods, as the rentals program keeps them.
 template <typename Rec>
 void writeRentalItems(data::DataFiles& files, const DemoWorld& world, DemoRandom& random,
-                      const std::vector<DemoItem>& items, int slot) {
+                      const std::vector<DemoItem>& items, const data::RecordFile<Rec>& file) {
     constexpr int kStatus = 22;
     constexpr int kLastRented = 28;
     constexpr int kFirstRentals = 32;
@@ -73,20 +73,20 @@ void writeRentalItems(data::DataFiles& files, const DemoWorld& world, DemoRandom
             record.setText(kFirstTakings + p, money(rentals * item.price));
             rentals = rentals * random.between(10, 40) / 100;
         }
-        files.write(slot, static_cast<long>(i + 1), record.bytes());
+        file.write(files, static_cast<long>(i + 1), record);
     }
 }
 
 void writeItems(data::DataFiles& files, const DemoWorld& world, DemoRandom& random) {
-    data::openPlayers(files);
-    writeRentalItems<data::PlayerRecord>(files, world, random, world.players, data::slot::kPlayers);
-    data::openMisc(files);
-    writeRentalItems<data::MiscRecord>(files, world, random, world.misc, data::slot::kMisc);
-    data::openMerch(files);
+    data::kPlayerFile.open(files);
+    writeRentalItems(files, world, random, world.players, data::kPlayerFile);
+    data::kMiscFile.open(files);
+    writeRentalItems(files, world, random, world.misc, data::kMiscFile);
+    data::kMerchFile.open(files);
     for (std::size_t i = 0; i < world.merch.size(); ++i) {
         data::MerchRecord record;
         record.setText(data::kDescriptionField, world.merch[i].description);
-        data::writeMerch(files, static_cast<long>(i + 1), record);
+        data::kMerchFile.write(files, static_cast<long>(i + 1), record);
     }
     files.closeAll();
 }
@@ -103,7 +103,7 @@ void writeCustomers(data::DataFiles& files, const DemoStore& store) {
     counters.emptyCells = static_cast<double>(store.emptyCells.size());
     counters.scanStart = static_cast<double>(store.emptyCells.empty() ? store.highest + 1
                                                                       : store.emptyCells.front());
-    data::openKeys(files);
+    data::kKeyFile.open(files);
     data::writeStoreCounters(files, store.number, counters);
     files.closeAll();
 }

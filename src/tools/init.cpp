@@ -54,12 +54,12 @@ void writeStore(data::DataFiles& files, int store, long capacity) {
 }
 
 void writeKeys(data::DataFiles& files, const StoreCapacities& capacities) {
-    data::openKeys(files, data::OpenMode::kReplace);
+    data::kKeyFile.open(files, data::OpenMode::kReplace);
     data::KeyRecord zeros;
     for (int field = 1; field <= static_cast<int>(data::KeyRecord::kFieldCount); ++field)
         zeros.setNumber(field, 0);
     for (long record = 1; record <= data::keys::kRecordCount; ++record)
-        data::writeKeys(files, record, zeros);
+        data::kKeyFile.write(files, record, zeros);
     for (int store = 1; store <= data::kStores; ++store) {
         const long capacity = capacities[static_cast<std::size_t>(store - 1)];
         data::StoreCounters counters;
@@ -70,10 +70,10 @@ void writeKeys(data::DataFiles& files, const StoreCapacities& capacities) {
     files.close(data::slot::kKeys);
 }
 
-void writeEmptyFile(data::DataFiles& files, int slotNumber, std::string_view name,
-                    std::size_t recordLength) {
-    files.open(slotNumber, name, recordLength, data::OpenMode::kReplace);
-    files.close(slotNumber);
+template <typename Rec>
+void writeEmptyFile(data::DataFiles& files, const data::RecordFile<Rec>& file) {
+    file.open(files, data::OpenMode::kReplace);
+    files.close(file.slot);
 }
 
 }  // namespace
@@ -107,11 +107,11 @@ void writeFreshDataDirectory(data::DataFiles& files, const StoreCapacities& capa
         if (capacity >= 1) writeStore(files, store, capacity);
     }
     writeKeys(files, capacities);
-    writeEmptyFile(files, data::slot::kMovies, data::files::kMovies, data::CopyRecord::kLength);
-    writeEmptyFile(files, data::slot::kTitles, data::files::kTitles, data::TitleRecord::kLength);
-    writeEmptyFile(files, data::slot::kPlayers, data::files::kPlayers, data::PlayerRecord::kLength);
-    writeEmptyFile(files, data::slot::kMisc, data::files::kMisc, data::MiscRecord::kLength);
-    writeEmptyFile(files, data::slot::kMerch, data::files::kMerch, data::MerchRecord::kLength);
+    writeEmptyFile(files, data::kCopyFile);
+    writeEmptyFile(files, data::kTitleFile);
+    writeEmptyFile(files, data::kPlayerFile);
+    writeEmptyFile(files, data::kMiscFile);
+    writeEmptyFile(files, data::kMerchFile);
     writeStarterFiles(files, starter);
 }
 

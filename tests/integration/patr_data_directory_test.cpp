@@ -32,7 +32,7 @@ void addCustomer(Harness& h, const std::string& lastName, const std::string& pho
 TEST(PatrOnAFreshDataDirectory, AddsEditsAndRemovesKeepItConsistent) {
     CustomerFixture f;
     tools::writeFreshDataDirectory(f.setup, {30, 0, 0, 0}, tools::starterFiles("12-22-2026"));
-    data::openKeys(f.setup);
+    data::kKeyFile.open(f.setup);
     auto& h = f.h;
 
     h.timeout().type("1");  // menu: add

@@ -30,7 +30,7 @@ class CustomerFixture {
         h.block().dataDirectory = dir.prefix();
         h.block().programDirectory = "/progs/";
         h.block().settings[common::setting::kTerminalNumber] = "1";
-        data::openKeys(setup, data::OpenMode::kCreate);
+        data::kKeyFile.open(setup, data::OpenMode::kCreate);
         data::KeyRecord blank;
         for (long r = 1; r <= data::keys::kRecordCount; ++r)
             setup.write(data::slot::kKeys, r, blank.data());
@@ -41,7 +41,7 @@ class CustomerFixture {
     CustomerProgram& program() {
         if (!program_) {
             program_.emplace(h.frame());
-            data::openKeys(program_->files);
+            data::kKeyFile.open(program_->files);
         }
         return *program_;
     }

@@ -91,26 +91,26 @@ class ReviewFixture : public EditorFixture {
     // One item of every kind: player 3, miscellaneous item 501, movie 1001
     // (a copy of CASABLANCA) and merchandise 18001.
     void fileItems() {
-        data::openPlayers(setup, data::OpenMode::kCreate);
+        data::kPlayerFile.open(setup, data::OpenMode::kCreate);
         data::PlayerRecord player;
         player.setText(data::kDescriptionField, "VCR DELUXE");
-        data::writePlayer(setup, 3, player);
-        data::openMisc(setup, data::OpenMode::kCreate);
+        data::kPlayerFile.write(setup, 3, player);
+        data::kMiscFile.open(setup, data::OpenMode::kCreate);
         data::MiscRecord misc;
         misc.setText(data::kDescriptionField, "HEAD CLEANER");
-        data::writeMisc(setup, 1, misc);
-        data::openMerch(setup, data::OpenMode::kCreate);
+        data::kMiscFile.write(setup, 1, misc);
+        data::kMerchFile.open(setup, data::OpenMode::kCreate);
         data::MerchRecord merch;
         merch.setText(data::kDescriptionField, "POPCORN");
-        data::writeMerch(setup, 1, merch);
-        data::openTitles(setup, data::OpenMode::kCreate);
+        data::kMerchFile.write(setup, 1, merch);
+        data::kTitleFile.open(setup, data::OpenMode::kCreate);
         data::TitleRecord title;
         title.setText(data::TitleField::kTitle, "CASABLANCA");
-        data::writeTitle(setup, 1, title);
-        data::openCopies(setup, data::OpenMode::kCreate);
+        data::kTitleFile.write(setup, 1, title);
+        data::kCopyFile.open(setup, data::OpenMode::kCreate);
         data::CopyRecord copy;
         copy.setText(data::CopyField::kTitle, "1");
-        data::writeCopy(setup, 1, copy);
+        data::kCopyFile.write(setup, 1, copy);
     }
 
     // The day file of a date holding the invoices, with or without its mark.

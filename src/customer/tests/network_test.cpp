@@ -28,7 +28,7 @@ int addCustomers(const std::string& directory, const std::string& terminal, cons
     h.block().dataDirectory = directory;
     h.block().settings[common::setting::kNetworkKeyword] = "NETBIOS";
     CustomerProgram program(h.frame());
-    data::openKeys(program.files);
+    data::kKeyFile.open(program.files);
     auto& state = program.state;
     for (int i = 0; i < count; ++i) {
         state.storeText = "1";

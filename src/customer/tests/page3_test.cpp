@@ -25,11 +25,11 @@ class Page3Fixture : public EditorFixture {
   public:
     // TITLES.FIL with the titles as records 1, 2, ...
     void fileTitles(const std::vector<std::string>& titles) {
-        data::openTitles(setup, data::OpenMode::kCreate);
+        data::kTitleFile.open(setup, data::OpenMode::kCreate);
         for (std::size_t i = 0; i < titles.size(); ++i) {
             data::TitleRecord title;
             title.setText(data::TitleField::kTitle, titles[i]);
-            data::writeTitle(setup, static_cast<long>(i + 1), title);
+            data::kTitleFile.write(setup, static_cast<long>(i + 1), title);
         }
     }
 

@@ -118,11 +118,11 @@ class GarbledStore : public EditorFixture {
 
     // Empty item files: the invoice review looks items up in them.
     void fileItems() {
-        data::openPlayers(setup, data::OpenMode::kCreate);
-        data::openMisc(setup, data::OpenMode::kCreate);
-        data::openMerch(setup, data::OpenMode::kCreate);
-        data::openTitles(setup, data::OpenMode::kCreate);
-        data::openCopies(setup, data::OpenMode::kCreate);
+        data::kPlayerFile.open(setup, data::OpenMode::kCreate);
+        data::kMiscFile.open(setup, data::OpenMode::kCreate);
+        data::kMerchFile.open(setup, data::OpenMode::kCreate);
+        data::kTitleFile.open(setup, data::OpenMode::kCreate);
+        data::kCopyFile.open(setup, data::OpenMode::kCreate);
     }
 
     void garbleIndexes(Garbage& garbage) {

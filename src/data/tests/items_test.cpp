@@ -64,26 +64,24 @@ class ItemFiles : public ::testing::Test {
 
 // Reads record 2 of a patterned file, changes its description and writes it
 // back; nothing but those 20 bytes may change.
-template <typename Rec, typename Open, typename Read, typename Write>
+template <typename Rec>
 void expectDescriptionWriteBack(const ScratchDir& dir, DataFiles& files, std::string_view name,
-                                Open open, Read read, Write write) {
+                                const RecordFile<Rec>& file) {
     const std::string before = patternedBytes(Rec::kLength * 3, 5);
     dir.write(name, before);
-    open(files, OpenMode::kExisting);
+    file.open(files, OpenMode::kExisting);
     Rec item;
-    read(files, 2, item);
+    file.read(files, 2, item);
     EXPECT_EQ(item.text(kDescriptionField), before.substr(Rec::kLength, 20)) << name;
     item.setText(kDescriptionField, "NEW NAME");
-    write(files, 2, item);
+    file.write(files, 2, item);
     expectChangedOnly(before, dir.read(name), Rec::kLength, padded("NEW NAME", 20));
 }
 
 TEST_F(ItemFiles, WritingBackChangesOnlyTheFieldsChanged) {
-    expectDescriptionWriteBack<PlayerRecord>(dir, files, "PLAYERS.FIL", openPlayers, readPlayer,
-                                             writePlayer);
-    expectDescriptionWriteBack<MiscRecord>(dir, files, "MISC.FIL", openMisc, readMisc, writeMisc);
-    expectDescriptionWriteBack<MerchRecord>(dir, files, "MERCH.FIL", openMerch, readMerch,
-                                            writeMerch);
+    expectDescriptionWriteBack(dir, files, "PLAYERS.FIL", kPlayerFile);
+    expectDescriptionWriteBack(dir, files, "MISC.FIL", kMiscFile);
+    expectDescriptionWriteBack(dir, files, "MERCH.FIL", kMerchFile);
 }
 
 TEST_F(ItemFiles, LookupReadsTheRecordOfEachRange) {

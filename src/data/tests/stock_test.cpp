@@ -196,22 +196,22 @@ TEST_F(StockFiles, WritingBackChangesOnlyTheFieldsChanged) {
     const std::string titles = patternedBytes(195 * 2, 2);
     dir.write("MOVIES.FIL", movies);
     dir.write("TITLES.FIL", titles);
-    openCopies(files);
-    openTitles(files);
+    kCopyFile.open(files);
+    kTitleFile.open(files);
 
     CopyRecord copy;
-    readCopy(files, 2, copy);
+    kCopyFile.read(files, 2, copy);
     EXPECT_EQ(copy.text(CopyField::kMediaType), std::string_view(movies).substr(158, 2));
     copy.setNumber(takingsField(Period::kB), 12.5);
-    writeCopy(files, 2, copy);
+    kCopyFile.write(files, 2, copy);
     expectChangedOnly(movies, dir.read("MOVIES.FIL"), 158 + 139, "12.5   ");
 
     TitleRecord title;
-    readTitle(files, 1, title);
+    kTitleFile.read(files, 1, title);
     EXPECT_EQ(title.text(TitleField::kTitle), std::string_view(titles).substr(0, 35));
     const std::vector<long> copies{2};
     setTitleCopies(title, copies);
-    writeTitle(files, 1, title);
+    kTitleFile.write(files, 1, title);
     // The count "1", then the slots: copy record 2, all others blank.
     expectChangedOnly(titles, dir.read("TITLES.FIL"), 149, "12" + std::string(44, ' '));
 }
@@ -225,7 +225,7 @@ TEST(StockKeys, KeysGiveTheStockInUseAndKeepTheirOtherFields) {
         keys.replace(10, 10, "37        ");       // record 1 field 2: copies in use
         keys.replace(80 + 10, 10, "   12     ");  // record 2 field 2: titles in use
         dir.write("KEYS.FIL", keys);
-        openKeys(files);
+        kKeyFile.open(files);
 
         EXPECT_EQ(highestMovieNumber(files), 1037);
         EXPECT_EQ(titleCount(files), 12);
@@ -246,13 +246,13 @@ TEST(StockKeys, KeysGiveTheStockInUseAndKeepTheirOtherFields) {
 TEST_F(StockFiles, EmptyKeysAndRecordsPastTheEndReadAsNothing) {
     dir.write("KEYS.FIL", "");
     dir.write("MOVIES.FIL", patternedBytes(158));
-    openKeys(files);
-    openCopies(files);
+    kKeyFile.open(files);
+    kCopyFile.open(files);
     EXPECT_EQ(highestMovieNumber(files), 1000);
     EXPECT_EQ(titleCount(files), 0);
 
     CopyRecord copy;
-    readCopy(files, 5, copy);
+    kCopyFile.read(files, 5, copy);
     EXPECT_FALSE(isDeleted(copy));
     EXPECT_EQ(titleOf(copy), std::nullopt);
     EXPECT_EQ(copyStatus(copy), CopyStatus::kUnknown);
@@ -260,7 +260,7 @@ TEST_F(StockFiles, EmptyKeysAndRecordsPastTheEndReadAsNothing) {
 
 TEST_F(StockFiles, MissingStockFileReachesTheErrorHandlerWithItsName) {
     try {
-        openCopies(files, OpenMode::kReadOnly);
+        kCopyFile.open(files, OpenMode::kReadOnly);
         FAIL() << "opened a missing file";
     } catch (const platform::RunError& e) {
         EXPECT_EQ(e.code(), platform::kFileNotFound);

@@ -62,7 +62,7 @@ class StoreCountersFile : public ::testing::Test {
         }
         keys.replace(7 * 80, 40, "500       40        3         5         ");
         dir.write("KEYS.FIL", keys);
-        openKeys(files);
+        kKeyFile.open(files);
     }
 
     ScratchDir dir;
@@ -116,7 +116,7 @@ TEST_F(StoreCountersFile, StoreNumbersOutsideOneToFourAreRefused) {
 
 TEST_F(StoreCountersFile, NetworkUpdatesWorkUnderTheirLock) {
     DataFiles network(dir.prefix(), true, errors);
-    openKeys(network);
+    kKeyFile.open(network);
     recordFirstSave(network, 2, 41);
     EXPECT_EQ(readStoreCounters(files, 2).highestNumber, 41);
 }

@@ -53,8 +53,8 @@ class ConsistentStore {
 
     void addStock() {
         auto& files = d.files();
-        data::openTitles(files);
-        data::openCopies(files);
+        data::kTitleFile.open(files);
+        data::kCopyFile.open(files);
         data::TitleRecord title;
         title.setText(TitleField::kTitle, "NIGHT HARBOR");
         title.setText(TitleField::kRating, "4");
@@ -62,11 +62,11 @@ class ConsistentStore {
         title.setText(TitleField::kDateAdded, "03-01-1990");
         const long first[] = {1, 2};
         data::setTitleCopies(title, first);
-        data::writeTitle(files, 1, title);
+        data::kTitleFile.write(files, 1, title);
         title.setText(TitleField::kTitle, "THE LONG ROAD");
         const long second[] = {3};
         data::setTitleCopies(title, second);
-        data::writeTitle(files, 2, title);
+        data::kTitleFile.write(files, 2, title);
         for (long record : {1L, 2L, 3L}) {
             data::CopyRecord copy;
             copy.setText(CopyField::kMediaType, "1");
@@ -75,9 +75,9 @@ class ConsistentStore {
             copy.setText(CopyField::kSaleType, "1");
             copy.setText(CopyField::kStatus, "I");
             copy.setNumber(CopyField::kTitle, record < 3 ? 1 : 2);
-            data::writeCopy(files, record, copy);
+            data::kCopyFile.write(files, record, copy);
         }
-        data::openKeys(files);
+        data::kKeyFile.open(files);
         data::setCopiesInUse(files, 3);
         data::setTitlesInUse(files, 2);
         files.closeAll();

@@ -89,7 +89,7 @@ TEST_F(Demo, AfterReindexEveryLiveCustomerIsFoundByNameAndPhone) {
 }
 
 TEST_F(Demo, TwoOpenStoresOfCustomersWithTheirHistory) {
-    data::openKeys(files);
+    data::kKeyFile.open(files);
     for (int store : {1, 2}) EXPECT_FALSE(data::readStoreCounters(files, store).closed());
     for (int store : {3, 4}) EXPECT_TRUE(data::readStoreCounters(files, store).closed());
     const auto live = liveCustomers(1);
@@ -122,16 +122,16 @@ TEST_F(Demo, TwoOpenStoresOfCustomersWithTheirHistory) {
 }
 
 TEST_F(Demo, StockInEveryStatusMediaTypeAndPriceCode) {
-    data::openKeys(files);
-    data::openCopies(files);
-    data::openTitles(files);
+    data::kKeyFile.open(files);
+    data::kCopyFile.open(files);
+    data::kTitleFile.open(files);
     EXPECT_GE(data::titleCount(files), 300);
     std::set<char> statuses, prices, saleTypes;
     std::set<long> media;
     bool deleted = false, neverRented = false;
     for (long r = 1; r <= data::highestMovieNumber(files) - 1000; ++r) {
         data::CopyRecord copy;
-        data::readCopy(files, r, copy);
+        data::kCopyFile.read(files, r, copy);
         if (data::isDeleted(copy)) {
             deleted = true;
             continue;

@@ -48,7 +48,7 @@ TEST(Init, FreshDirectoryHasEveryFileInItsLayout) {
         EXPECT_EQ(dir.read(empty), "") << empty;
 
     auto& files = d.files();
-    data::openKeys(files);
+    data::kKeyFile.open(files);
     EXPECT_EQ(dir.read("KEYS.FIL").size(), 10u * 80);
     EXPECT_EQ(data::highestMovieNumber(files), 1000);
     EXPECT_EQ(data::titleCount(files), 0);

@@ -89,7 +89,7 @@ class DataDirectory {
         indexes.insert(data::IndexKind::kName, c.cell, c.lastName);
         if (!data::indexKey(data::IndexKind::kPhone, c.homePhone).empty())
             indexes.insert(data::IndexKind::kPhone, c.cell, c.homePhone);
-        data::openKeys(files_);
+        data::kKeyFile.open(files_);
         data::recordFirstSave(files_, store, c.cell);
         files_.closeAll();
     }

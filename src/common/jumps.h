@@ -1,12 +1,20 @@
 #pragma once
 // The jumps that cross screens. A screen never calls the screen it returns
-// to; it throws one of these and the program's main loop, which runs one
-// screen at a time, takes it from there, so a long session never grows the
-// stack.
+// to; it throws one of these and the program's screen loop (main_loop.h),
+// which runs one place at a time, takes it from there, so a long session
+// never grows the stack.
 
 #include <string>
 
 namespace reelkeep::common {
+
+// Run a place of the program next (the Esc of a prompt deep inside a
+// screen, the file-full screen). Place is the program's own enumeration of
+// the places it can jump to.
+template <typename Place>
+struct GoTo {
+    Place place;
+};
 
 // Resume at the program's first screen (the break screen, the Esc of the
 // operating-system command screen, the error screen's reset).

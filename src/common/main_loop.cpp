@@ -1,23 +1,22 @@
 #include "common/main_loop.h"
 
-#include <optional>
-
 #include "common/errors.h"
-#include "common/jumps.h"
 #include "common/program_switch.h"
 #include "common/startup.h"
 
-namespace reelkeep::common {
+namespace reelkeep::common::detail {
 
 namespace {
 
 class MainLoop {
   public:
-    MainLoop(Frame& frame, const ProgramParts& parts) : frame_(frame), parts_(parts) {}
+    MainLoop(Frame& frame, PlaceSequence& places, const std::function<void(Frame&)>& startUp,
+             const std::function<void(Frame&)>& closeFiles)
+        : frame_(frame), places_(places), startUp_(startUp), closeFiles_(closeFiles) {}
 
     int run() {
         frame_.errors.counter2 = 0;
-        beginAtFirstScreen(parts_.firstScreen);
+        beginAtFirstPlace();
         for (;;) {
             if (failure_) {
                 if (auto status = showFailure()) return *status;
@@ -28,33 +27,32 @@ class MainLoop {
     }
 
   private:
-    void beginAtFirstScreen(Screen first) {
-        next_ = std::move(first);
+    void beginAtFirstPlace() {
+        places_.beginAtFirst();
         frame_.errors.counter1 = 0;
         ++frame_.errors.counter2;
     }
 
-    // Runs the start-up, the next screen, or the switch a screen asked for. Every jump and
-    // failure is caught here, after the stack it came from has unwound.
+    // Runs the start-up, the next place, or the switch a place asked for.
+    // Every jump and failure is caught here, after the stack it came from
+    // has unwound.
     std::optional<int> step() {
         try {
             if (startUpPending_) {
                 startUpPending_ = false;
                 setToday(frame_);
-                if (parts_.startUp) parts_.startUp(frame_);
+                if (startUp_) startUp_(frame_);
                 return std::nullopt;
             }
             if (switch_) {
                 const ProgramSwitch target = std::move(*switch_);
                 switch_.reset();
-                switchProgram(frame_, target, parts_.closeFiles);
+                switchProgram(frame_, target, closeFiles_);
             }
-            if (!next_) return kEndedNormally;
-            const Screen current = std::move(next_);
             ++frame_.errors.counter1;
-            next_ = current(frame_);
+            if (!places_.runCurrent(frame_)) return kEndedNormally;
         } catch (const ResetToFirstScreen&) {
-            beginAtFirstScreen(parts_.firstScreen);
+            beginAtFirstPlace();
         } catch (const ExitToSystem&) {
             return kEndedNormally;
         } catch (const ProgramSwitch& target) {
@@ -78,22 +76,24 @@ class MainLoop {
             return kErrorScreenFailed;
         }
         if (choice == ErrorChoice::Exit) return kEndedNormally;
-        beginAtFirstScreen(parts_.firstScreen);
+        beginAtFirstPlace();
         return std::nullopt;
     }
 
     Frame& frame_;
-    const ProgramParts& parts_;
+    PlaceSequence& places_;
+    const std::function<void(Frame&)>& startUp_;
+    const std::function<void(Frame&)>& closeFiles_;
     bool startUpPending_ = true;
-    Screen next_;
     std::optional<ProgramSwitch> switch_;
     std::optional<Failure> failure_;
 };
 
 }  // namespace
 
-int runProgram(Frame& frame, const ProgramParts& parts) {
-    return MainLoop(frame, parts).run();
+int runPlaces(Frame& frame, PlaceSequence& places, const std::function<void(Frame&)>& startUp,
+              const std::function<void(Frame&)>& closeFiles) {
+    return MainLoop(frame, places, startUp, closeFiles).run();
 }
 
-}  // namespace reelkeep::common
+}  // namespace reelkeep::common::detail

@@ -1,22 +1,21 @@
 #pragma once
-// The places of the customer program that control can jump to from deep
-// inside a screen. Every screen is a function that returns the next place;
-// a screen that must leave from inside a nested routine (a key handler, a
-// prompt's Esc, the file-full screen) throws GoTo instead, and the program's
-// screen loop (runCustomerScreens, program.h) catches it and runs that place
-// next. Nothing ever calls the screen it returns to, so a long session never
-// grows the stack.
-//
-// The jumps shared by both programs (back to the first screen, program
-// switch, exit to the system) are in common/jumps.h; the screen loop takes
-// ResetToFirstScreen as a jump to the menu entry and lets the others pass to
-// the program runner.
+// The places of the customer program: where its screens follow one another
+// on the common screen loop (common/main_loop.h). Every place is a function
+// that returns the next place; a screen that must leave from inside a nested
+// routine (a key handler, a prompt's Esc, the file-full screen) throws GoTo
+// instead, and the loop runs that place next. Nothing ever calls the screen
+// it returns to, so a long session never grows the stack. The jumps shared
+// by both programs (back to the first screen, program switch, exit to the
+// system) are in common/jumps.h.
+
+#include "common/jumps.h"
 
 namespace reelkeep::customer {
 
 enum class Place {
     // The menu entry: skip table write, LEND caller paths, typed-ahead
-    // selection, the menu itself. Every function ends here.
+    // selection, the menu itself. Every function ends here; the program
+    // begins here, after its start-up and after every reset.
     MenuEntry,
     // The four-way exit to the program that started this one.
     Exit,
@@ -31,9 +30,7 @@ enum class Place {
     BankCardOptions,
 };
 
-struct GoTo {
-    Place place;
-};
+using GoTo = common::GoTo<Place>;
 
 [[noreturn]] inline void goTo(Place place) {
     throw GoTo{place};

@@ -3,8 +3,6 @@
 #include "common/jumps.h"
 #include "common/screen.h"
 #include "customer/editor.h"
-#include "customer/functions.h"
-#include "customer/menu.h"
 #include "data/number_text.h"
 
 namespace reelkeep::customer {
@@ -52,48 +50,6 @@ void CustomerProgram::switchTo(const std::string& directory, const std::string& 
     block().customerNumber = static_cast<float>(state.customerNumber);
     block().storeText = state.storeText;
     throw common::ProgramSwitch{directory, file, message};
-}
-
-namespace {
-
-// One place of the program; returns the next one.
-Place runPlace(CustomerProgram& program, Place place) {
-    switch (place) {
-        case Place::MenuEntry:
-            return menuEntry(program);
-        case Place::Exit:
-            exitProgram(program);
-        case Place::AddFunction:
-            return addFunction(program, AddStart::PasswordCheck);
-        case Place::AddStorePrompt:
-            return addFunction(program, AddStart::StorePrompt);
-        case Place::EditFunction:
-            return editFunction(program);
-        case Place::RemoveFunction:
-            return removeFunction(program);
-        case Place::CityOptions:
-            runCityOptionsEditor(program);
-            return Place::MenuEntry;
-        case Place::BankCardOptions:
-            runBankCardOptionsEditor(program);
-            return Place::MenuEntry;
-    }
-    return Place::MenuEntry;
-}
-
-}  // namespace
-
-void runCustomerScreens(CustomerProgram& program) {
-    Place place = Place::MenuEntry;
-    for (;;) {
-        try {
-            place = runPlace(program, place);
-        } catch (const GoTo& jump) {
-            place = jump.place;
-        } catch (const common::ResetToFirstScreen&) {
-            place = Place::MenuEntry;
-        }
-    }
 }
 
 void runEditor(CustomerProgram& program) {

@@ -9,15 +9,15 @@
 // last. Every screen takes it by reference; there are no globals.
 //
 // The screens are functions `Place f(CustomerProgram&)` (flow.h): each runs
-// to its end and returns the place to go next. runCustomerScreens() is the
-// loop that runs one place after another, starting at the menu entry. A
-// screen that has to leave from inside a nested routine (the Esc of a prompt,
-// the file-full screen, a refused password) throws GoTo{place}; the loop
-// catches it and goes there. common::ResetToFirstScreen (break screen, DOS
-// screen, the error screen's reset) is caught as a jump to the menu entry.
-// The program ends only by an exception that leaves the loop:
-// common::ProgramSwitch (the four exits, the damaged-index path), or
-// common::ExitToSystem; the program runner of the frame performs them.
+// to its end and returns the place to go next. The common screen loop
+// (common/main_loop.h, given the places by programPlaces(), start_up.h) runs
+// one place after another, starting at the menu entry, and counts them for
+// the error screen. A screen that has to leave from inside a nested routine
+// (the Esc of a prompt, the file-full screen, a refused password) throws
+// GoTo{place}; the loop catches it and goes there. common::ResetToFirstScreen
+// (break screen, DOS screen) and the error screen's reset begin again at the
+// menu entry. The program ends only by common::ProgramSwitch (the four exits,
+// the damaged-index path) or common::ExitToSystem, which the loop performs.
 //
 // Keys. Every entry goes through the frame's field editor. Enter gives the
 // typed text back to the screen; Esc and F1-F10 end the entry with their key
@@ -104,9 +104,5 @@ struct CustomerProgram {
     [[noreturn]] void switchTo(const std::string& directory, const std::string& file,
                                const std::string& message);
 };
-
-// Runs the program's screens from the menu entry on. Returns only by an
-// exception: a program switch or the exit to the system.
-[[noreturn]] void runCustomerScreens(CustomerProgram& program);
 
 }  // namespace reelkeep::customer

@@ -1,12 +1,43 @@
 #include "customer/start_up.h"
 
-#include "common/main_loop.h"
+#include "customer/editor.h"
+#include "customer/functions.h"
+#include "customer/menu.h"
 #include "customer/program.h"
 #include "data/company_file.h"
 #include "data/options.h"
 #include "data/stock.h"
 
 namespace reelkeep::customer {
+
+namespace {
+
+// Runs one place of the program; returns the next one.
+Place runPlace(CustomerProgram& program, Place place) {
+    switch (place) {
+        case Place::MenuEntry:
+            return menuEntry(program);
+        case Place::Exit:
+            exitProgram(program);
+        case Place::AddFunction:
+            return addFunction(program, AddStart::PasswordCheck);
+        case Place::AddStorePrompt:
+            return addFunction(program, AddStart::StorePrompt);
+        case Place::EditFunction:
+            return editFunction(program);
+        case Place::RemoveFunction:
+            return removeFunction(program);
+        case Place::CityOptions:
+            runCityOptionsEditor(program);
+            return Place::MenuEntry;
+        case Place::BankCardOptions:
+            runBankCardOptionsEditor(program);
+            return Place::MenuEntry;
+    }
+    return Place::MenuEntry;
+}
+
+}  // namespace
 
 void startUp(CustomerProgram& program) {
     auto& files = program.files;
@@ -20,14 +51,20 @@ void startUp(CustomerProgram& program) {
     block.skipTable = data::loadSkipTable(files);
 }
 
+common::ProgramPlaces<Place> programPlaces(CustomerProgram& program) {
+    common::ProgramPlaces<Place> places;
+    places.startUp = [&program](common::Frame&) { startUp(program); };
+    places.first = Place::MenuEntry;
+    places.run = [&program](common::Frame&, Place place) -> std::optional<Place> {
+        return runPlace(program, place);
+    };
+    places.closeFiles = [&program](common::Frame&) { program.files.closeAll(); };
+    return places;
+}
+
 int runCustomerProgram(common::Frame& frame) {
     CustomerProgram program(frame);
-    common::ProgramParts parts;
-    parts.startUp = [&](common::Frame&) { startUp(program); };
-    parts.firstScreen =
-        common::Screen([&](common::Frame&) -> common::Screen { runCustomerScreens(program); });
-    parts.closeFiles = [&](common::Frame&) { program.files.closeAll(); };
-    return common::runProgram(frame, parts);
+    return common::runProgram(frame, programPlaces(program));
 }
 
 }  // namespace reelkeep::customer

@@ -1,9 +1,9 @@
 #pragma once
-// The customer program's own start-up, run once before its first screen.
+// The customer program as a whole: its own start-up, run once before its
+// first screen, and its places on the common screen loop.
 
-namespace reelkeep::common {
-struct Frame;
-}
+#include "common/main_loop.h"
+#include "customer/flow.h"
 
 namespace reelkeep::customer {
 
@@ -13,6 +13,10 @@ struct CustomerProgram;
 // menu entry, inside the frame's error trap. Returns the exit status when
 // the program ends (a program switch ends it by starting the next one).
 int runCustomerProgram(common::Frame& frame);
+
+// The program's start-up, its places from the menu entry on, and the
+// closing of its files before a program switch, for the screen loop.
+common::ProgramPlaces<Place> programPlaces(CustomerProgram& program);
 
 // Opens KEYS.FIL. Started by hand (no hand-off block from the suite's menu
 // program), also loads what that program would have put in the block from

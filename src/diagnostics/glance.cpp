@@ -43,15 +43,15 @@ class GlanceScreen {
   public:
     explicit GlanceScreen(Frame& frame) : frame_(frame), block_(frame.block) {}
 
-    common::Screen run() {
+    // Shows every key until Esc twice in a row, then leaves.
+    void run() {
         draw();
-        int escapes = 0;
-        for (;;) {
+        for (int escapes = 0; escapes < 2;) {
             const platform::Key key = frame_.console.keyboard.wait();
             escapes = !key.extended() && key.code == platform::code::kEsc ? escapes + 1 : 0;
             showKey(key, escapes == 1);
-            if (escapes == 2) return leave();
         }
+        leave();
     }
 
   private:
@@ -125,14 +125,13 @@ class GlanceScreen {
     }
 
     // To the suite's main menu program; without one the program ends.
-    common::Screen leave() {
+    void leave() {
         try {
             common::switchProgram(
                 frame_, {block_.programDirectory, "HUB.EXE", "PROCEEDING TO MAIN MENU", true});
         } catch (const platform::RunError& error) {
             if (error.code() != platform::kFileNotFound) throw;
         }
-        return {};
     }
 
     Frame& frame_;
@@ -141,10 +140,14 @@ class GlanceScreen {
 
 }  // namespace
 
-common::ProgramParts glanceProgram() {
-    common::ProgramParts parts;
-    parts.firstScreen = common::Screen([](Frame& frame) { return GlanceScreen(frame).run(); });
-    return parts;
+common::ProgramPlaces<GlancePlace> glanceProgram() {
+    common::ProgramPlaces<GlancePlace> places;
+    places.first = GlancePlace::Diagnostics;
+    places.run = [](Frame& frame, GlancePlace) -> std::optional<GlancePlace> {
+        GlanceScreen(frame).run();
+        return std::nullopt;
+    };
+    return places;
 }
 
 }  // namespace reelkeep::diagnostics

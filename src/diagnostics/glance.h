@@ -22,6 +22,9 @@ namespace reelkeep::diagnostics {
 
 inline constexpr const char* kGlanceProgramName = "GLANCE.EXE";
 
-common::ProgramParts glanceProgram();
+// The program's one place: its screen.
+enum class GlancePlace { Diagnostics };
+
+common::ProgramPlaces<GlancePlace> glanceProgram();
 
 }  // namespace reelkeep::diagnostics

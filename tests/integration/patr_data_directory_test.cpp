@@ -14,7 +14,6 @@ namespace reelkeep {
 namespace {
 
 using customer::testing::CustomerFixture;
-using customer::testing::switchOf;
 using namespace reelkeep::testing;
 
 // From the add function's store prompt: a new customer in the free cell
@@ -56,7 +55,7 @@ TEST(PatrOnAFreshDataDirectory, AddsEditsAndRemovesKeepItConsistent) {
     h.press(kEsc);  // store prompt: menu
     h.timeout().press(kEsc);
 
-    ASSERT_TRUE(switchOf(h, [&] { runCustomerScreens(f.program()); }));
+    ASSERT_TRUE(f.runWholeProgram());
     EXPECT_EQ(f.indexed(1, data::IndexKind::kName, "BARKER"), (std::vector<long>{1}));
     EXPECT_EQ(f.indexed(1, data::IndexKind::kPhone, "0999"), (std::vector<long>{1}));
     EXPECT_TRUE(f.indexed(1, data::IndexKind::kName, "CLARK").empty());

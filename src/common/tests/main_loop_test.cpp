@@ -16,6 +16,19 @@ namespace {
 using testing::Harness;
 using testing::kEnter;
 
+// The places of a test program are numbered; each test says what place n
+// does, and the program begins at place 1.
+using Places = ProgramPlaces<int>;
+using Next = std::optional<int>;
+using PlaceBody = std::function<Next(Frame&, int)>;
+
+Places placesOf(PlaceBody run) {
+    Places places;
+    places.first = 1;
+    places.run = std::move(run);
+    return places;
+}
+
 class MainLoopTest : public ::testing::Test {
   protected:
     MainLoopTest() {
@@ -25,67 +38,50 @@ class MainLoopTest : public ::testing::Test {
     }
 
     // Runs the program; its exit status, or nothing when the script ended.
-    std::optional<int> run(const ProgramParts& parts) {
+    std::optional<int> run(const Places& places) {
         std::optional<int> status;
-        h.run([&] { status = runProgram(h.frame(), parts); });
+        h.run([&] { status = runProgram(h.frame(), places); });
         return status;
-    }
-
-    // A screen that waits for a key and then runs the body.
-    static Screen onKey(std::function<Screen(Frame&)> body) {
-        return Screen([body](Frame& frame) {
-            frame.console.keyboard.wait();
-            return body(frame);
-        });
     }
 
     Harness h;
 };
 
-Screen throwing(std::function<void()> jump) {
-    return Screen([jump](Frame&) -> Screen {
-        jump();
-        return {};
-    });
-}
-
 TEST_F(MainLoopTest, StartUpRunsOnceAfterTodayIsSetThenTheFirstScreen) {
     std::vector<std::string> events;
-    ProgramParts parts;
-    parts.startUp = [&](Frame& frame) {
+    Places places = placesOf([&](Frame&, int place) -> Next {
+        events.push_back("first " + std::to_string(place));
+        if (events.size() < 4) throw ResetToFirstScreen{};
+        return std::nullopt;
+    });
+    places.startUp = [&](Frame& frame) {
         events.push_back("start-up " + frame.todayText + " " +
                          std::to_string(static_cast<long>(frame.todayNumber)));
     };
-    parts.firstScreen = Screen([&](Frame&) -> Screen {
-        events.push_back("first");
-        if (events.size() < 4) throw ResetToFirstScreen{};
-        return {};
-    });
-    EXPECT_EQ(run(parts), kEndedNormally);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"start-up 12-22-2026 740338", "first", "first", "first"}));
+    EXPECT_EQ(run(places), kEndedNormally);
+    EXPECT_EQ(events, (std::vector<std::string>{"start-up 12-22-2026 740338", "first 1", "first 1",
+                                                "first 1"}));
 }
 
 TEST_F(MainLoopTest, FailedStartUpGoesToTheErrorScreenAndItsResetSkipsIt) {
     int startUps = 0;
     int firsts = 0;
-    ProgramParts parts;
-    parts.startUp = [&](Frame& frame) {
+    Places places = placesOf([&](Frame&, int) -> Next {
+        ++firsts;
+        return std::nullopt;
+    });
+    places.startUp = [&](Frame& frame) {
         ++startUps;
         frame.errors.recordedFile = "/data/KEYS.FIL";
         throw platform::RunError(53, 1141);
     };
-    parts.firstScreen = Screen([&](Frame&) -> Screen {
-        ++firsts;
-        return {};
-    });
     h.then([&] {
         EXPECT_EQ(h.text(3, 26, 8), " 53/0/1 ");
         EXPECT_TRUE(h.shows(" FILE NOT FOUND - /data/KEYS.FIL "));
         EXPECT_TRUE(h.shows("ON LINE NUMBER:  1141 "));
     });
     h.press(kEnter);
-    EXPECT_EQ(run(parts), kEndedNormally);
+    EXPECT_EQ(run(places), kEndedNormally);
     EXPECT_EQ(startUps, 1);
     EXPECT_EQ(firsts, 1);
 }
@@ -104,53 +100,62 @@ TEST_F(MainLoopTest, FailuresOfEveryKindReachTheErrorScreen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int firsts = 0;
-        ProgramParts parts;
-        // first -> second -> third, which fails; after the reset the first
-        // screen ends the program.
-        parts.firstScreen = Screen([&](Frame&) -> Screen {
-            if (++firsts > 1) return {};
-            return Screen([&](Frame&) { return throwing(c.fault); });
+        // 1 -> 2 -> 3, which fails; after the reset place 1 ends the program.
+        const Places places = placesOf([&](Frame&, int place) -> Next {
+            if (place == 3) c.fault();
+            if (place == 2) return 3;
+            if (++firsts > 1) return std::nullopt;
+            return 2;
         });
         h.then([&] { EXPECT_EQ(h.text(3, 26, 8), c.number); }).press(kEnter);
-        EXPECT_EQ(run(parts), kEndedNormally);
+        EXPECT_EQ(run(places), kEndedNormally);
         EXPECT_EQ(firsts, 2);
     }
 }
 
-TEST_F(MainLoopTest, CountersShowScreensSinceTheFirstAndHowOftenItBegan) {
-    int runs = 0;
-    ProgramParts parts;
-    parts.firstScreen = Screen([&](Frame&) -> Screen {
-        ++runs;
-        if (runs == 1) throw ResetToFirstScreen{};
-        if (runs == 2) return Screen([](Frame&) -> Screen { throw platform::RunError(72, 1); });
-        throw platform::RunError(72, 2);
+TEST_F(MainLoopTest, CountersShowPlacesSinceTheFirstAndHowOftenItBegan) {
+    // A jump to a place counts as the place it runs; only a reset (or the
+    // error screen's) begins again.
+    int firsts = 0;
+    std::vector<int> visited;
+    const Places places = placesOf([&](Frame&, int place) -> Next {
+        visited.push_back(place);
+        switch (place) {
+            case 1:
+                ++firsts;
+                if (firsts == 3) throw platform::RunError(72, 2);
+                throw GoTo<int>{firsts == 1 ? 2 : 3};
+            case 2:
+                throw ResetToFirstScreen{};
+            case 3:
+                return 4;
+            default:
+                throw platform::RunError(72, 1);
+        }
     });
-    h.then([&] { EXPECT_EQ(h.text(3, 26, 8), " 72/2/2 "); }).press(kEnter);
+    h.then([&] { EXPECT_EQ(h.text(3, 26, 8), " 72/3/2 "); }).press(kEnter);
     h.then([&] { EXPECT_EQ(h.text(3, 26, 8), " 72/1/3 "); }).type("x");
-    EXPECT_EQ(run(parts), kEndedNormally);
+    EXPECT_EQ(run(places), kEndedNormally);
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 1, 3, 4, 1}));
 }
 
-TEST_F(MainLoopTest, ExitsAndTheEndOfTheScreens) {
+TEST_F(MainLoopTest, ExitsAndTheEndOfThePlaces) {
     struct Case {
         std::string name;
-        Screen first;
+        PlaceBody first;
     };
     const Case cases[] = {
-        {"exit jump", throwing([] { throw ExitToSystem{}; })},
-        {"no next screen", Screen([](Frame&) { return Screen(); })},
+        {"exit jump", [](Frame&, int) -> Next { throw ExitToSystem{}; }},
+        {"no next place", [](Frame&, int) -> Next { return std::nullopt; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramParts parts;
-        parts.firstScreen = c.first;
-        EXPECT_EQ(run(parts), kEndedNormally);
+        EXPECT_EQ(run(placesOf(c.first)), kEndedNormally);
     }
     // X on the error screen ends it too.
-    ProgramParts failing;
-    failing.firstScreen = throwing([] { throw platform::RunError(25, 20, "LPT1:"); });
     h.type("x");
-    EXPECT_EQ(run(failing), kEndedNormally);
+    EXPECT_EQ(run(placesOf([](Frame&, int) -> Next { throw platform::RunError(25, 20, "LPT1:"); })),
+              kEndedNormally);
 }
 
 TEST_F(MainLoopTest, ProgramSwitchShowsItsMessageClosesFilesAndHandsOnTheBlock) {
@@ -170,17 +175,16 @@ TEST_F(MainLoopTest, ProgramSwitchShowsItsMessageClosesFilesAndHandsOnTheBlock) 
         h.programs().started.clear();
         h.video().clearScreen();
         bool closed = false;
-        ProgramParts parts;
-        parts.closeFiles = [&](Frame& frame) {
+        Places places = placesOf([&](Frame& frame, int) -> Next {
+            frame.block.settings[setting::kReturnMarker] = "TALLY5";
+            throw c.target;
+        });
+        places.closeFiles = [&](Frame& frame) {
             closed = true;
             // Files close after the message screen is up.
             EXPECT_EQ(c.messageScreen, frame.console.video.rowText(1).find(c.target.message) == 8);
         };
-        parts.firstScreen = Screen([&](Frame& frame) -> Screen {
-            frame.block.settings[setting::kReturnMarker] = "TALLY5";
-            throw c.target;
-        });
-        EXPECT_THROW(run(parts), testing::ProgramStarted);
+        EXPECT_THROW(run(places), testing::ProgramStarted);
         ASSERT_EQ(h.programs().started.size(), 1u);
         EXPECT_EQ(h.programs().started[0].path, c.path);
         const HandOffBlock sent = decodeHandOff(h.programs().started[0].handOff);
@@ -202,9 +206,8 @@ TEST_F(MainLoopTest, ProgramThatCannotBeStartedIsAFileErrorNamingTheProgram) {
     h.programs().missing.push_back("/suite/HUB.EXE");
     h.frame().errors.recordedFile = "/data/OPTIONS.DTA";
     int firsts = 0;
-    ProgramParts parts;
-    parts.firstScreen = Screen([&](Frame&) -> Screen {
-        if (++firsts > 1) return {};
+    const Places places = placesOf([&](Frame&, int) -> Next {
+        if (++firsts > 1) return std::nullopt;
         throw ProgramSwitch{"/suite/", "HUB.EXE", "PROCEEDING TO MAIN MENU"};
     });
     h.then([&] {
@@ -215,7 +218,7 @@ TEST_F(MainLoopTest, ProgramThatCannotBeStartedIsAFileErrorNamingTheProgram) {
         EXPECT_TRUE(h.shows("ON LINE NUMBER:  10 "));
     });
     h.press(kEnter);
-    EXPECT_EQ(run(parts), kEndedNormally);
+    EXPECT_EQ(run(places), kEndedNormally);
     EXPECT_EQ(firsts, 2);
 }
 
@@ -223,39 +226,48 @@ TEST_F(MainLoopTest, TestScriptEndsPassThrough) {
     // The script's end is no failure of the program: no error screen, and
     // the loop does not go on.
     int firsts = 0;
-    ProgramParts parts;
-    parts.firstScreen = onKey([&](Frame&) -> Screen {
+    const Places places = placesOf([&](Frame& frame, int) -> Next {
+        frame.console.keyboard.wait();
         ++firsts;
-        return {};
+        return std::nullopt;
     });
-    EXPECT_EQ(run(parts), std::nullopt);
+    EXPECT_EQ(run(places), std::nullopt);
     EXPECT_EQ(firsts, 0);
     EXPECT_FALSE(h.shows("ERROR"));
 }
 
 TEST_F(MainLoopTest, LongSessionsDoNotGrowTheStack) {
-    // A hundred thousand jumps back to the first screen, and as many screens
-    // each naming the next: were any of them nested, the stack would
-    // overflow.
+    // A hundred thousand resets to the first place, as many places each
+    // naming the next, and as many jumps: were any of them nested, the stack
+    // would overflow.
     constexpr int kRounds = 100000;
     int resets = 0;
-    ProgramParts jumping;
-    jumping.firstScreen = Screen([&](Frame&) -> Screen {
-        if (++resets < kRounds) throw ResetToFirstScreen{};
-        throw ExitToSystem{};
-    });
-    EXPECT_EQ(run(jumping), kEndedNormally);
+    EXPECT_EQ(run(placesOf([&](Frame&, int) -> Next {
+                  if (++resets < kRounds) throw ResetToFirstScreen{};
+                  throw ExitToSystem{};
+              })),
+              kEndedNormally);
     EXPECT_EQ(resets, kRounds);
     EXPECT_EQ(h.frame().errors.counter2, kRounds);
 
     int steps = 0;
-    std::function<Screen(Frame&)> chain = [&](Frame&) -> Screen {
-        return ++steps < kRounds ? Screen(chain) : Screen();
-    };
-    ProgramParts chained;
-    chained.firstScreen = Screen(chain);
-    EXPECT_EQ(run(chained), kEndedNormally);
+    EXPECT_EQ(run(placesOf([&](Frame&, int place) -> Next {
+                  ++steps;
+                  return place < kRounds ? Next(place + 1) : std::nullopt;
+              })),
+              kEndedNormally);
     EXPECT_EQ(steps, kRounds);
+
+    int jumps = 0;
+    EXPECT_EQ(run(placesOf([&](Frame&, int place) -> Next {
+                  ++jumps;
+                  if (place < kRounds) throw GoTo<int>{place + 1};
+                  return std::nullopt;
+              })),
+              kEndedNormally);
+    EXPECT_EQ(jumps, kRounds);
+    EXPECT_EQ(h.frame().errors.counter1, kRounds);
+    EXPECT_EQ(h.frame().errors.counter2, 1);
 }
 
 TEST(StartingBlock, ReceivedOrFilledFromTheSettings) {

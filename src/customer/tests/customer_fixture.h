@@ -4,14 +4,18 @@
 // built through the data layer; helpers to file customers as the program
 // would and to look at what the program wrote.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/jumps.h"
+#include "common/main_loop.h"
 #include "common/settings.h"
 #include "customer/program.h"
+#include "customer/start_up.h"
 #include "data/customers.h"
 #include "data/indexes.h"
 #include "data/stock.h"
@@ -135,6 +139,33 @@ class CustomerFixture {
         for (auto m = indexes.first(search); m; m = indexes.next(search))
             found.push_back(m.customer);
         return found;
+    }
+
+    // Runs the whole program on the screen loop from the menu entry, as
+    // after its start-up (program() has opened KEYS.FIL, and the block
+    // stands for the one handed over), until it starts another program or
+    // the script ends: the program it started, if any. No test that runs it
+    // expects a failure, so one that reaches the error trap fails the test.
+    std::optional<RecordingPrograms::Start> runWholeProgram() {
+        common::ProgramPlaces<Place> places = programPlaces(program());
+        places.startUp = nullptr;
+        places.run = [run = places.run](common::Frame& frame, Place place) {
+            try {
+                return run(frame, place);
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << "the error screen for: " << failure.what();
+                throw;
+            }
+        };
+        h.programs().started.clear();
+        h.run([&] {
+            try {
+                common::runProgram(h.frame(), places);
+            } catch (const ProgramStarted&) {
+            }
+        });
+        if (h.programs().started.empty()) return std::nullopt;
+        return h.programs().started.back();
     }
 
     // How often the speaker has sounded `sound` (a tune, "beep", "bell").

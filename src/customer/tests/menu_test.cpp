@@ -259,10 +259,10 @@ TEST(CalledByRentals, AddLeftBeforeAnythingWasSavedReturnsCustomerZero) {
     f.h.block().customerNumber = 0;
     f.h.block().storeText = "1";
     f.h.press(kEsc);  // at the store prompt
-    const auto taken = switchOf(f.h, [&] { runCustomerScreens(f.program()); });
+    const auto taken = f.runWholeProgram();
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->directory + taken->file, "/lend/LEND.EXE");
-    EXPECT_EQ(taken->message, "RETURNING TO INVOICE");
+    EXPECT_EQ(taken->path, "/lend/LEND.EXE");
+    EXPECT_TRUE(f.h.shows("RETURNING TO INVOICE")) << "the message screen";
     EXPECT_EQ(f.h.block().customerNumber, 0);
     EXPECT_EQ(f.h.block().settings[kMarker], "17");
 }
@@ -278,9 +278,9 @@ TEST(CalledByRentals, EditOfAnEmptyCellOrNoCellReturnsCustomerZero) {
         block.settings[kCaller] = "LEND";
         block.customerNumber = handed;
         block.storeText = "1";
-        const auto taken = switchOf(f.h, [&] { runCustomerScreens(f.program()); });
+        const auto taken = f.runWholeProgram();
         ASSERT_TRUE(taken) << handed;
-        EXPECT_EQ(taken->file, "LEND.EXE");
+        EXPECT_EQ(taken->path, "LEND.EXE");
         EXPECT_EQ(block.customerNumber, 0) << handed;
         EXPECT_FALSE(f.h.shows("EMPTY!"));
         EXPECT_FALSE(f.h.shows("ERROR DETECTED"));

@@ -72,5 +72,23 @@ TEST(MissingFile, WithoutTheKeysFileEveryResetFailsAgainAndXEndsTheProgram) {
     EXPECT_TRUE(store.run());
 }
 
+TEST(MissingFile, ErrorScreenCountsScreensSinceTheMenuBeganAndHowOftenItBegan) {
+    // Every screen from the menu on counts, through the jumps back to the
+    // menu; the break screen's reset and the error screen's begin anew.
+    StoreWithout store("PATRA-1.FIL");
+    auto& h = store.f.h;
+    const auto errorNumber = [&] { return h.text(3, 26, 8); };
+    h.timeout().type("1").press(kEsc);  // menu, add function: its store prompt back to the menu
+    h.timeout().then([&] { EXPECT_TRUE(h.shows("EDIT CUSTOMERS MENU")) << h.screen(); });
+    h.press(kCtrlC).then([&] { EXPECT_TRUE(h.shows("CTRL-C PRESSED")) << h.screen(); });
+    h.press(kEnter);  // resume: the menu begins anew
+    h.timeout().type("1").press(kEsc);
+    h.timeout().type("2").press(kEnter);  // the edit function opens customer file A
+    h.then([&] { EXPECT_EQ(errorNumber(), " 53/4/2 ") << h.screen(); }).press(kEnter);
+    h.timeout().type("2").press(kEnter);
+    h.then([&] { EXPECT_EQ(errorNumber(), " 53/2/3 ") << h.screen(); }).type("X");
+    EXPECT_TRUE(store.run());
+}
+
 }  // namespace
 }  // namespace reelkeep::customer

@@ -27,7 +27,6 @@ using data::CustomerA;
 using data::CustomerB;
 using data::IndexKind;
 using testing::EditorFixture;
-using testing::switchOf;
 using namespace reelkeep::testing;
 
 constexpr const char* kInvoiceDate = "12-21-1988";
@@ -218,9 +217,9 @@ TEST(GarbledRecords, TheWholeProgramWalksOverThemWithoutHarm) {
     h.press(kEsc);            // store prompt: menu
     h.timeout().press(kEsc);  // menu: exit
 
-    const auto taken = switchOf(h, [&] { runCustomerScreens(f.program()); });
+    const auto taken = f.runWholeProgram();
     ASSERT_TRUE(taken) << h.screen();
-    EXPECT_EQ(taken->file, "HUB.EXE");
+    EXPECT_EQ(taken->path, "/progs/HUB.EXE");
     EXPECT_NE(h.printer().output.find("LAST 20 MOVIE TITLES RENTED"), std::string::npos);
     EXPECT_TRUE(f.recordA(1, 1).filledWith(CustomerA::kLastName, 'X')) << "customer 1 removed";
     EXPECT_TRUE(f.indexed(1, IndexKind::kName, "G").empty());
@@ -325,9 +324,9 @@ TEST(HostileAnswers, EveryPromptSurvivesThemAndStillLeadsToTheExit) {
             });
             for (const Key key : answer.keys) h.press(key);
             for (int i = 0; i < 8; ++i) h.press(kEsc);
-            const auto taken = switchOf(h, [&] { runCustomerScreens(f.program()); });
+            const auto taken = f.runWholeProgram();
             ASSERT_TRUE(taken) << prompt.name << ", answered " << answer.what << "\n" << h.screen();
-            EXPECT_EQ(taken->file, "HUB.EXE") << prompt.name << ", answered " << answer.what;
+            EXPECT_EQ(taken->path, "/progs/HUB.EXE") << prompt.name << ", answered " << answer.what;
             f.expectNothingCorrupted();
         }
     }
@@ -354,9 +353,10 @@ TEST(HostileAnswers, CtrlCAndCtrlDAtEveryPromptGoThroughTheirHooksToTheMenu) {
             h.press(key).timeout().then([&] {
                 EXPECT_TRUE(h.shows("EDIT CUSTOMERS MENU")) << prompt.name << "\n" << h.screen();
             });
-            EXPECT_FALSE(switchOf(h, [&] { runCustomerScreens(f.program()); }));
+            EXPECT_FALSE(f.runWholeProgram());
             EXPECT_EQ(breaks + commands, 1) << prompt.name;
             EXPECT_EQ(breaks, key.code == kCtrlC.code ? 1 : 0) << prompt.name;
+            EXPECT_EQ(h.frame().errors.counter2, 2) << prompt.name << ": one new beginning";
             f.expectNothingCorrupted();
         }
     }

@@ -9,7 +9,6 @@ namespace reelkeep::customer {
 namespace {
 
 using testing::CustomerFixture;
-using testing::switchOf;
 using namespace reelkeep::testing;
 
 TEST(Scenario, AddACustomerThenFindItByNameByPhoneAndByNumber) {
@@ -48,9 +47,9 @@ TEST(Scenario, AddACustomerThenFindItByNameByPhoneAndByNumber) {
     h.press(kEnter).press(kEsc).press(kEsc);  // number prompt, store prompt: menu
     h.timeout().press(kEsc);                  // menu: exit
 
-    const auto taken = switchOf(h, [&] { runCustomerScreens(f.program()); });
+    const auto taken = f.runWholeProgram();
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->file, "HUB.EXE");
+    EXPECT_EQ(taken->path, "/progs/HUB.EXE");
     EXPECT_EQ(f.recordA(1, 2).trimmed(data::CustomerA::kLastName), "BAKER");
     EXPECT_EQ(f.indexed(1, data::IndexKind::kName, "BAKER"), (std::vector<long>{2}));
     EXPECT_EQ(f.indexed(1, data::IndexKind::kPhone, "0102"), (std::vector<long>{2}));
@@ -75,7 +74,7 @@ TEST(Scenario, RemoveACustomerFoundByPhone) {
         EXPECT_TRUE(h.shows("Store #1 - Customers on File =    1     Customers Left =   29"));
     });
     h.press(kEsc);
-    const auto taken = switchOf(h, [&] { runCustomerScreens(f.program()); });
+    const auto taken = f.runWholeProgram();
     ASSERT_TRUE(taken);
     EXPECT_TRUE(f.indexed(1, data::IndexKind::kPhone, "0102").empty());
     EXPECT_TRUE(f.recordA(1, 2).filledWith(data::CustomerA::kLastName, 'X'));
@@ -94,10 +93,10 @@ TEST(Scenario, RentalsProgramGetsBackTheCustomerItAskedToAdd) {
     h.press(kEnter).press(kEnter);  // store 1, cell 2
     h.type("baker").press(kEnter);  // page 1: last name
     h.press(kEsc);                  // save and leave
-    const auto taken = switchOf(h, [&] { runCustomerScreens(f.program()); });
+    const auto taken = f.runWholeProgram();
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->directory + taken->file, "/lend/LEND.EXE");
-    EXPECT_EQ(taken->message, "RETURNING TO INVOICE");
+    EXPECT_EQ(taken->path, "/lend/LEND.EXE");
+    EXPECT_TRUE(h.shows("RETURNING TO INVOICE")) << "the message screen";
     EXPECT_EQ(f.recordA(1, 2).trimmed(data::CustomerA::kLastName), "BAKER");
     EXPECT_EQ(block.customerNumber, 2);
     EXPECT_EQ(block.returnedStore, "1");

@@ -4,13 +4,15 @@
 
 #include "common/program_switch.h"
 #include "common/screen.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::common {
 
 namespace {
 
+namespace glyph = platform::glyph;
+
 constexpr std::string_view kTune = "mB o3 t116 l16;D O2 E";
-constexpr char kBlock = '\xDB';
 // Rows below the screen's own lines, for what only this implementation
 // shows: the description of an unexpected fault, and the report of a
 // diagnostic program that could not be started.
@@ -114,7 +116,7 @@ class ErrorScreen {
         video().newLine();
         label("Press [ENTER] to reset...");
         setPair(frame_, pair::kCursor);
-        video().print(std::string(1, kBlock));
+        video().print(std::string(1, glyph::kFullBlock));
 
         if (!failure_.detail.empty()) {
             video().locate(kDetailRow, 1);

@@ -9,15 +9,17 @@
 #include "common/screen.h"
 #include "common/waits.h"
 #include "data/number_text.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::common {
 
 namespace {
 
+namespace glyph = platform::glyph;
+
 using platform::Key;
 
 // Shows the free places of a field.
-constexpr char kFiller = '\x16';
 constexpr std::string_view kTooLarge = "TOO LARGE!";
 constexpr std::string_view kTooSmall = "TOO SMALL!";
 constexpr int kMessageColumn = 68;
@@ -127,8 +129,8 @@ class Entry {
             column_ = kSelectionColumn;
         } else {
             initial_ = shownInitialText(request_.initialText, frame_.differences, length_);
-            display_ = initial_ +
-                       std::string(static_cast<std::size_t>(length_) - initial_.size(), kFiller);
+            display_ = initial_ + std::string(static_cast<std::size_t>(length_) - initial_.size(),
+                                              glyph::kFillerBar);
         }
         write(column_, cursorText(frame_.block), pair::kCursor);
         write(column_ + 1, display_, pair::kEditing);

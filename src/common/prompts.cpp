@@ -9,12 +9,13 @@
 #include "common/jumps.h"
 #include "common/screen.h"
 #include "data/number_text.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::common {
 
 namespace {
 
-constexpr char kFullBlock = '\xDB';
+namespace glyph = platform::glyph;
 
 void printAt(platform::Video& video, int row, int column, std::string_view text) {
     video.locate(row, column);
@@ -94,7 +95,7 @@ void waitToReturn(Frame& frame) {
     auto& video = frame.console.video;
     printAt(video, 25, 1, "Press [ENTER] to return to Reelkeep...");
     video.setColors(31, video.background());
-    video.print(std::string(1, kFullBlock));
+    video.print(std::string(1, glyph::kFullBlock));
     for (;;) {
         const platform::Key key = frame.console.keyboard.wait();
         if (!key.extended() &&
@@ -174,12 +175,14 @@ class PasswordBox {
         auto& video = frame_.console.video;
         setPair(frame_, pair::kNormal);
         printAt(video, row_, column_, centring(32, caption_.size()) + "  <<< " + caption_ + " >>>");
-        const std::string rule(kBoxWidth - 2, '\xCD');
-        printAt(video, row_ + 1, 1, '\xC9' + rule + '\xBB');
-        printAt(video, row_ + 2, column_, "\xBA ENTER PASSWORD: ");
+        const std::string rule(kBoxWidth - 2, glyph::kDoubleHorizontal);
+        printAt(video, row_ + 1, 1, glyph::kDoubleTopLeft + rule + glyph::kDoubleTopRight);
+        printAt(video, row_ + 2, column_,
+                glyph::kDoubleVertical + std::string(" ENTER PASSWORD: "));
         cursor();
-        video.print(std::string(25, ' ') + '\xBA');
-        printAt(video, row_ + 3, column_, '\xC8' + rule + '\xBC');
+        video.print(std::string(25, ' ') + glyph::kDoubleVertical);
+        printAt(video, row_ + 3, column_,
+                glyph::kDoubleBottomLeft + rule + glyph::kDoubleBottomRight);
         const std::string levelLine = "LEVEL  " + level_ + "  REQUIRED";
         printAt(video, row_ + 4, column_, centring(31, levelLine.size()) + "  <<< LEVEL ");
         setPair(frame_, pair::kEditing);

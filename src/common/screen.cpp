@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "common/dates.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::common {
 
 namespace {
+
+namespace glyph = platform::glyph;
 
 // Entries 1-18 of the scheme: the nine pairs of each display kind.
 constexpr std::array<int, 18> kColorRow{14, 0,  15, 0, 15, 4,  31, 4, 31,
@@ -16,16 +19,6 @@ constexpr std::array<int, 18> kMonochromeRow{15, 0, 7, 0,  0, 7,  16, 7,  31,
                                              0,  9, 0, 15, 0, 15, 0,  15, 0};
 constexpr int kPairs = 9;
 constexpr int kBoxAttribute = 48;
-
-constexpr char kFullBlock = '\xDB';
-constexpr char kSingleHorizontal = '\xC4';
-constexpr char kRightAngles = '\xAF';
-constexpr char kDoubleHorizontal = '\xCD';
-constexpr char kDoubleVertical = '\xBA';
-constexpr char kTopLeft = '\xC9';
-constexpr char kTopRight = '\xBB';
-constexpr char kBottomLeft = '\xC8';
-constexpr char kBottomRight = '\xBC';
 
 constexpr std::string_view kKeyNames =
     " [F1]    [F2]    [F3]    [F4]    [F5]    [F6]    [F7]    [F8]    [F9]    [F10]";
@@ -48,14 +41,15 @@ void fillColorScheme(HandOffBlock& block) {
 
 void fillLineStyles(HandOffBlock& block) {
     block.lineStyles = {};
-    block.lineStyles[line::kBlocks] = std::string(platform::kColumns, kFullBlock);
-    block.lineStyles[line::kDouble] = std::string(platform::kColumns, kDoubleHorizontal);
-    block.lineStyles[line::kSingle] = std::string(platform::kColumns, kSingleHorizontal);
-    block.lineStyles[line::kAngles] = std::string(platform::kColumns, kRightAngles);
+    block.lineStyles[line::kBlocks] = std::string(platform::kColumns, glyph::kFullBlock);
+    block.lineStyles[line::kDouble] = std::string(platform::kColumns, glyph::kDoubleHorizontal);
+    block.lineStyles[line::kSingle] = std::string(platform::kColumns, glyph::kSingleHorizontal);
+    block.lineStyles[line::kAngles] = std::string(platform::kColumns, glyph::kRightAngles);
 }
 
 std::string cursorText(const HandOffBlock& block) {
-    return block.cursorText.empty() ? std::string(1, kFullBlock) : block.cursorText.substr(0, 1);
+    return block.cursorText.empty() ? std::string(1, glyph::kFullBlock)
+                                    : block.cursorText.substr(0, 1);
 }
 
 void setPair(platform::Video& video, const HandOffBlock& block, int pair) {
@@ -147,20 +141,30 @@ void keyBar(Frame& frame, std::string_view message, KeyLabels&& labels) {
 
 namespace {
 
+// What a box's drawing leaves between its side lines.
+enum class Inside { Blanked, Kept };
+
 void drawBox(platform::Video& video, std::uint8_t attribute, int row, int column, int height,
-             int width) {
-    const std::string horizontal(std::max(width, 0), kDoubleHorizontal);
-    const std::string middle =
-        kDoubleVertical + std::string(std::max(width - 2, 0), ' ') + kDoubleVertical;
+             int width, Inside inside) {
+    const std::string horizontal(std::max(width, 0), glyph::kDoubleHorizontal);
+    const std::string side(1, glyph::kDoubleVertical);
+    const std::string middle = side + std::string(std::max(width - 2, 0), ' ') + side;
     PutText(video, 0, horizontal, row, column, attribute);
-    PutText(video, 0, std::string(1, kTopLeft), row, column, attribute);
-    PutText(video, 0, std::string(1, kTopRight), row, column + width - 1, attribute);
-    for (int r = row + 1; r <= row + height - 2; ++r)
-        PutText(video, 0, middle, r, column, attribute);
+    PutText(video, 0, std::string(1, glyph::kDoubleTopLeft), row, column, attribute);
+    PutText(video, 0, std::string(1, glyph::kDoubleTopRight), row, column + width - 1, attribute);
+    for (int r = row + 1; r <= row + height - 2; ++r) {
+        if (inside == Inside::Blanked) {
+            PutText(video, 0, middle, r, column, attribute);
+        } else {
+            PutText(video, 0, side, r, column, attribute);
+            PutText(video, 0, side, r, column + width - 1, attribute);
+        }
+    }
     const int bottom = row + height - 1;
     PutText(video, 0, horizontal, bottom, column, attribute);
-    PutText(video, 0, std::string(1, kBottomLeft), bottom, column, attribute);
-    PutText(video, 0, std::string(1, kBottomRight), bottom, column + width - 1, attribute);
+    PutText(video, 0, std::string(1, glyph::kDoubleBottomLeft), bottom, column, attribute);
+    PutText(video, 0, std::string(1, glyph::kDoubleBottomRight), bottom, column + width - 1,
+            attribute);
 }
 
 }  // namespace
@@ -199,9 +203,15 @@ void framedBox(Frame& frame, int row, int column, int height, int width, bool at
             w += 2;
         }
         ++counter;
-        drawBox(video, attribute, r, c, h, w);
+        drawBox(video, attribute, r, c, h, w, Inside::Blanked);
     } while (r != row || c != column);
     if (clearInside) clearWindow(video, r + 1, c + 2, r + h - 2, c + w - 3);
+}
+
+void boxLines(Frame& frame, int row, int column, int height, int width, int entry) {
+    if (height < 1 || width < 1) return;
+    drawBox(frame.console.video, frame.block.attribute(entry), row, column, height, width,
+            Inside::Kept);
 }
 
 }  // namespace reelkeep::common

@@ -137,5 +137,8 @@ void keyBar(Frame& frame, std::string_view message, KeyLabels&& labels = {});
 // blanks its inside (one column in from each side).
 void framedBox(Frame& frame, int row, int column, int height, int width, bool atOnce,
                bool clearInside);
+// The lines of the same double-line box, drawn at once in the attribute of a
+// colour scheme entry; what lies inside them stays as it is.
+void boxLines(Frame& frame, int row, int column, int height, int width, int entry);
 
 }  // namespace reelkeep::common

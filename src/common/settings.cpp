@@ -12,6 +12,7 @@
 
 #include "common/dates.h"
 #include "common/screen.h"
+#include "platform/glyphs.h"
 
 #ifndef REELKEEP_VERSION
 #define REELKEEP_VERSION "unknown"
@@ -361,7 +362,7 @@ void fillBlockFromSettings(HandOffBlock& block, const Settings& settings) {
     fillColorScheme(block);
     fillLineStyles(block);
     fillDateTables(block);
-    block.cursorText = "\xDB";
+    block.cursorText = std::string(1, platform::glyph::kFullBlock);
     block.bell = "\x07";
     block.formFeed = "\x0C";
 

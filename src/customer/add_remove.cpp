@@ -13,17 +13,19 @@
 #include "data/number_text.h"
 #include "data/options.h"
 #include "data/store_counters.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+namespace glyph = platform::glyph;
 
 using common::pair::kCursor;
 using common::pair::kNormal;
 
 constexpr int kNumberRow = 5;
 constexpr int kNumberColumn = 66;
-constexpr char kFullBlock = '\xDB';
 
 std::string text(double value) {
     return data::numberText(value);
@@ -143,7 +145,7 @@ void fileFullScreen(CustomerProgram& program, double capacity) {
     int row = 4;
     for (const char* line : lines) program.write(row++, 1, line, kNormal);
     program.write(row, 1, "Press [ENTER] to reset...", kNormal);
-    program.write(row, 26, std::string(1, kFullBlock), kCursor);
+    program.write(row, 26, std::string(1, glyph::kFullBlock), kCursor);
     program.state.customerNumber = 0;
     waitForKey(program, [](platform::Key key) { return isKey(key, 13) || isKey(key, 27); });
     goTo(Place::MenuEntry);
@@ -193,7 +195,8 @@ void confirmRemoval(CustomerProgram& program) {
     program.write(17, 1, std::string(75, ' '), kNormal);
     const std::string question = "Do you wish to remove the above customer from your files (Y/N)? ";
     program.write(18, 1, question, kNormal);
-    program.write(18, static_cast<int>(question.size()) + 1, std::string(1, kFullBlock), kCursor);
+    program.write(18, static_cast<int>(question.size()) + 1, std::string(1, glyph::kFullBlock),
+                  kCursor);
     const platform::Key key = waitForKey(program, [](platform::Key k) {
         return isKey(k, 'N') || isKey(k, '2') || isKey(k, 27) || isKey(k, 'Y') || isKey(k, '1');
     });

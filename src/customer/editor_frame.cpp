@@ -12,10 +12,13 @@
 #include "data/customers.h"
 #include "data/number_text.h"
 #include "data/options.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+namespace glyph = platform::glyph;
 
 using common::key_class::kEsc;
 using common::key_class::kF10;
@@ -23,7 +26,6 @@ using common::key_class::kF10;
 constexpr std::string_view kEditorTitle = "EDIT CUSTOMER NUMBER ";
 constexpr std::string_view kSaveAndExit = "[Esc] = SAVE & EXIT.";
 constexpr int kTitleNumberColumn = 30;
-constexpr char kFrameLine = '\xCD';
 
 int skipGroup(int page) {
     return page - 1;
@@ -220,11 +222,15 @@ double shownValue(std::string_view text) {
 void paintEditorFrame(CustomerProgram& program) {
     common::titleFrame(program.frame, std::string(kEditorTitle) + customerText(program),
                        common::line::kDouble);
-    common::KeyLabels labels{{1, "CURSOR\x18"}, {2, "CURSOR\x19"}, {3, " PAGE\x1B "},
-                             {4, " PAGE\x1A "}, {7, "PROMPT "},    {10, " ABORT "}};
+    common::KeyLabels labels{{1, std::string("CURSOR") + glyph::kArrowUp},
+                             {2, std::string("CURSOR") + glyph::kArrowDown},
+                             {3, std::string(" PAGE") + glyph::kArrowLeft + " "},
+                             {4, std::string(" PAGE") + glyph::kArrowRight + " "},
+                             {7, "PROMPT "},
+                             {10, " ABORT "}};
     if (program.steppingOffered()) {
-        labels[5] = " PATR\x1B ";
-        labels[6] = " PATR\x1A ";
+        labels[5] = std::string(" PATR") + glyph::kArrowLeft + " ";
+        labels[6] = std::string(" PATR") + glyph::kArrowRight + " ";
     }
     common::keyBar(program.frame, kSaveAndExit, labels);
 }
@@ -233,8 +239,8 @@ void rewriteTitleNumber(CustomerProgram& program) {
     // The blanks and frame lines cover what a longer number left there.
     const std::string number = customerText(program) + "  ";
     program.put(1, kTitleNumberColumn, number, common::attr::kNormal);
-    program.put(1, kTitleNumberColumn + static_cast<int>(number.size()), std::string(3, kFrameLine),
-                common::attr::kBackground);
+    program.put(1, kTitleNumberColumn + static_cast<int>(number.size()),
+                std::string(3, glyph::kDoubleHorizontal), common::attr::kBackground);
 }
 
 void runFieldLoop(CustomerProgram& program, EditorPage& page) {

@@ -22,10 +22,13 @@
 #include "data/invoices.h"
 #include "data/items.h"
 #include "data/number_text.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+namespace glyph = platform::glyph;
 
 using data::InvoiceField;
 using data::InvoiceRecord;
@@ -34,9 +37,6 @@ using data::SalesLineField;
 namespace pair = common::pair;
 
 constexpr std::string_view kTune = "T255 L14 O3 MB CDE";
-constexpr char kDoubleLine = '\xCD';
-constexpr char kSingleLine = '\xC4';
-constexpr char kFullBlock = '\xDB';
 constexpr double kHighestLateHours = 9999;
 constexpr int kFooterRow = 24;
 constexpr std::size_t kScreenColumns = 80;
@@ -69,7 +69,7 @@ std::string singleLines(std::initializer_list<int> groups) {
     std::string line;
     for (int width : groups) {
         if (!line.empty()) line += ' ';
-        line.append(static_cast<std::size_t>(width), kSingleLine);
+        line.append(static_cast<std::size_t>(width), glyph::kSingleHorizontal);
     }
     return line;
 }
@@ -224,7 +224,7 @@ class InvoiceReview {
         } else {
             returnsPage();
         }
-        line(std::string(79, kDoubleLine));
+        line(std::string(79, glyph::kDoubleHorizontal));
         // Rows 24 and 25 hold the footer. An invoice of many lines and
         // charges would scroll its header away and hide its total under the
         // footer, so a longer page goes on in further screenfuls, each under
@@ -247,7 +247,7 @@ class InvoiceReview {
 
     void header() {
         const auto& inv = invoice_;
-        const std::string doubleLine(79, kDoubleLine);
+        const std::string doubleLine(79, glyph::kDoubleHorizontal);
         line(doubleLine);
         line("Inv. No. " + text(static_cast<double>(number_)) + " of " +
              text(static_cast<double>(dayCount_)) + "     " + date_ + " (" + weekday_ + ")     " +
@@ -260,7 +260,7 @@ class InvoiceReview {
              std::string(inv.text(InvoiceField::kSalesperson)) + "   " + payments.front());
         for (std::size_t i = 1; i < payments.size(); ++i) line(payments[i]);
         line(common::formatPicture(
-            std::string("CASH RECVD ") + std::string(2, kSingleLine) +
+            std::string("CASH RECVD ") + std::string(2, glyph::kSingleHorizontal) +
                 " ACCT PMTS: ####.##   LATE FEE PMTS: ####.##   DEPOSITS: ####.##",
             {valueOf(inv, InvoiceField::kAccountPayments),
              valueOf(inv, InvoiceField::kLateFeePayments), valueOf(inv, InvoiceField::kDeposits)}));
@@ -296,8 +296,8 @@ class InvoiceReview {
             more ? "Press [ENTER] to view the rest of Page " + text(page) + "..."
                  : "Press [ENTER] to view Page " + text(3 - page) + "...";
         program_.write(kFooterRow, 1, press, pair::kNormal);
-        program_.write(kFooterRow, 1 + static_cast<int>(press.size()), std::string(1, kFullBlock),
-                       pair::kCursor);
+        program_.write(kFooterRow, 1 + static_cast<int>(press.size()),
+                       std::string(1, glyph::kFullBlock), pair::kCursor);
         program_.write(kFooterRow + 1, 1, "(Press [Esc] to exit.)", pair::kNormal);
     }
 
@@ -330,7 +330,7 @@ class InvoiceReview {
         if (fee != 0)
             line("            MEMBERSHIP FEE     " + std::string(16, ' ') +
                  picture("                         ####.##", fee));
-        line(at(73, std::string(7, kSingleLine)));
+        line(at(73, std::string(7, glyph::kSingleHorizontal)));
         const double rentals = valueOf(inv, InvoiceField::kTotalRentals);
         const double sales = valueOf(inv, InvoiceField::kTotalSales);
         line(at(55, "     TOTAL SALES: " + amount(sales + fee)));

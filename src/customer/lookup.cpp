@@ -15,11 +15,13 @@
 #include "data/customers.h"
 #include "data/indexes.h"
 #include "data/number_text.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 
 namespace {
 
+namespace glyph = platform::glyph;
 using common::attr::kCursor;
 using common::attr::kEditing;
 using common::attr::kNormal;
@@ -45,7 +47,7 @@ std::string separator() {
     std::string line;
     for (int width : {4, 12, 10, 10, 20, 12}) {
         if (!line.empty()) line += ' ';
-        line.append(static_cast<std::size_t>(width), '\xC4');
+        line.append(static_cast<std::size_t>(width), glyph::kSingleHorizontal);
     }
     return line;
 }
@@ -169,27 +171,25 @@ void MatchList::paintFrame() {
     const auto frame = [&](int row, int column, std::string_view text) {
         program_.put(row, column, text, kEditing);
     };
-    const std::string across(78, '\xCD');
-    frame(1, 1, "\xC9");
-    frame(1, 80, "\xBB");
-    frame(25, 1, "\xC8");
-    frame(25, 80, "\xBC");
-    for (int row : {1, 23, 25}) frame(row, 2, across);
-    for (int row = 2; row <= 24; ++row) {
-        frame(row, 1, "\xBA");
-        frame(row, 80, "\xBA");
-    }
-    frame(23, 1, "\xCC");
-    frame(23, 80, "\xB9");
+    common::boxLines(program_.frame, 1, 1, 25, 80, kEditing);
+    // The key line below the list is set off by a line across with tees.
+    frame(
+        23, 1,
+        glyph::kDoubleTeeRight + std::string(78, glyph::kDoubleHorizontal) + glyph::kDoubleTeeLeft);
     frame(1, 7,
-          std::string("\xB5 Searching for \xCD\x10") + std::string(40, ' ') + "Store #  \xC6");
+          glyph::kSingleVerticalDoubleLeft + std::string(" Searching for ") +
+              glyph::kDoubleHorizontal + glyph::kPointerRight + std::string(40, ' ') + "Store #  " +
+              glyph::kSingleVerticalDoubleRight);
     frame(1, 26, "\"" + searchText_ + "...\"");
     frame(1, 72, program_.state.storeText);
     program_.put(3, 6, "NUM  LAST NAME    MAIN       SPOUSE     ADDRESS              PHONE",
                  kValue);
     program_.put(4, 6, separator(), kValue);
-    program_.put(24, 3, "Enter Selection \xCD\x10( ) [Esc]=ABORT", kNormal);
-    program_.put(24, 22, "\xDB", kCursor);
+    program_.put(24, 3,
+                 "Enter Selection " + std::string{glyph::kDoubleHorizontal, glyph::kPointerRight} +
+                     "( ) [Esc]=ABORT",
+                 kNormal);
+    program_.put(24, 22, std::string(1, glyph::kFullBlock), kCursor);
 }
 
 Outcome MatchList::endOfMatches() {

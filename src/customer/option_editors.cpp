@@ -14,10 +14,13 @@
 #include "customer/functions.h"
 #include "customer/program.h"
 #include "data/options.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+namespace glyph = platform::glyph;
 
 namespace pair = common::pair;
 
@@ -25,7 +28,6 @@ constexpr int kEntries = 25;
 constexpr int kNameWidth = 20;
 constexpr int kZipWidth = 10;
 constexpr int kLeaveContext = 1;
-constexpr char kSingleLine = '\xC4';
 
 // What sets the two editors apart.
 struct OptionList {
@@ -102,7 +104,9 @@ class OptionEditor {
         common::titleFrame(frame, kind_.title, common::line::kDouble);
         common::setPair(frame, pair::kNormal);
         common::keyBar(frame, "[Esc] = SAVE & EXIT.",
-                       common::KeyLabels{{1, "CURSOR\x18"}, {2, "CURSOR\x19"}, {10, " ABORT "}});
+                       common::KeyLabels{{1, std::string("CURSOR") + glyph::kArrowUp},
+                                         {2, std::string("CURSOR") + glyph::kArrowDown},
+                                         {10, " ABORT "}});
         if (program_.block().settings[common::setting::kOptionsReload] == "ON")
             data::loadOptions(program_.files, options_);
         if (kind_.withZipCodes) paintColumnHeads();
@@ -115,8 +119,8 @@ class OptionEditor {
     }
 
     void paintColumnHeads() {
-        const std::string name(21, kSingleLine);
-        const std::string zip(10, kSingleLine);
+        const std::string name(21, glyph::kSingleHorizontal);
+        const std::string zip(10, glyph::kSingleHorizontal);
         program_.write(3, 1,
                        "    CITY OPTION            ZIP CODE        CITY OPTION            ZIP CODE",
                        pair::kSecondLabel);

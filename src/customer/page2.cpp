@@ -17,10 +17,13 @@
 #include "data/company_file.h"
 #include "data/number_text.h"
 #include "data/options.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+namespace glyph = platform::glyph;
 
 using common::FieldKind;
 namespace attr = common::attr;
@@ -219,7 +222,7 @@ class Page2 final : public EditorPage {
     void paintInvoiceBox() {
         const auto& b = program_.work.b;
         program_.put(7, 46, "LAST THREE INVOICES", attr::kSecondLabel);
-        program_.put(8, 46, std::string(19, '\xC4'), attr::kSecondLabel);
+        program_.put(8, 46, std::string(19, glyph::kSingleHorizontal), attr::kSecondLabel);
         auto& count = program_.editor.invoiceCount;
         count = 0;
         for (int k = 1; k <= 3; ++k) {

@@ -18,10 +18,13 @@
 #include "data/customers.h"
 #include "data/number_text.h"
 #include "data/stock.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+namespace glyph = platform::glyph;
 
 using common::FieldKind;
 namespace attr = common::attr;
@@ -58,7 +61,6 @@ constexpr std::string_view kLabels[] = {
     "        TOTAL DOLLARS SPENT:                                     TILL FREE: ",
 };
 constexpr std::string_view kListHead = "LAST 20 MOVIE TITLES RENTED (starting with most recent):";
-constexpr char kSingleLine = '\xC4';
 
 struct FieldSetUp {
     int row;
@@ -140,7 +142,7 @@ class Page3 {
                 lines += std::string(5, ' ');
             }
             dates += shortDate(company[data::company::periodClosedEntry(period)]);
-            lines += std::string(8, kSingleLine);
+            lines += std::string(8, glyph::kSingleHorizontal);
         }
         program_.put(4, 1, dates, attr::kSecondLabel);
         program_.put(5, 1, lines, heads);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/glyphs.h"
 #include "support/harness.h"
 
 namespace reelkeep::common {
@@ -242,6 +243,29 @@ TEST(FramedBox, WithoutClearInsideTheInsideIsInTheBoxColour) {
     framedBox(h.frame(), 10, 20, 4, 10, true, false);
     EXPECT_EQ(h.text(11, 20, 10), '\xBA' + std::string(8, ' ') + '\xBA');
     EXPECT_EQ(h.attributeAt(11, 24), 48);
+}
+
+TEST(BoxLines, DrawsTheLinesAloneInTheEntrysAttribute) {
+    namespace glyph = platform::glyph;
+    Harness h;
+    prepare(h);
+    fillPage(h.video(), 'x', 0x1E);
+    boxLines(h.frame(), 3, 10, 4, 12, attr::kEditing);
+    const std::uint8_t editing = h.block().attribute(attr::kEditing);
+    const std::string across(10, glyph::kDoubleHorizontal);
+    const std::string side(1, glyph::kDoubleVertical);
+    EXPECT_EQ(h.text(3, 9, 14),
+              'x' + (glyph::kDoubleTopLeft + across) + glyph::kDoubleTopRight + 'x');
+    for (int row = 4; row <= 5; ++row) {
+        EXPECT_EQ(h.text(row, 9, 14), "x" + side + std::string(10, 'x') + side + "x");
+        EXPECT_EQ(h.attributeAt(row, 10), editing);
+        EXPECT_EQ(h.attributeAt(row, 11), 0x1E) << "inside kept";
+        EXPECT_EQ(h.attributeAt(row, 21), editing);
+    }
+    EXPECT_EQ(h.text(6, 9, 14),
+              'x' + (glyph::kDoubleBottomLeft + across) + glyph::kDoubleBottomRight + 'x');
+    EXPECT_EQ(h.attributeAt(6, 15), editing);
+    EXPECT_EQ(h.row(7), std::string(80, 'x'));
 }
 
 TEST(ClearWindow, BlanksTheRectangleInGreyWhateverTheColours) {

@@ -4,6 +4,7 @@
 
 #include "customer/match_sort.h"
 #include "customer_fixture.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
@@ -219,6 +220,41 @@ TEST_F(Lookup, PhoneSearchFindsTheEndOfTheHomePhone) {
     f.h.type("b");
     ASSERT_TRUE(lookup());
     EXPECT_EQ(program().state.customerNumber, 3);
+}
+
+TEST_F(Lookup, TheListFrameSurroundsTheScreenAndSetsOffTheKeyLine) {
+    namespace glyph = platform::glyph;
+    f.fileCustomer(1, 1, "MILLS");
+    f.fileCustomer(1, 2, "MILLER");
+    f.h.press(kEnter).type("mill").press(kEnter);
+    nothingTypedWhileListing(2);
+    f.h.then([&] {
+        const std::uint8_t frame = f.h.block().attribute(common::attr::kEditing);
+        const std::string across(78, glyph::kDoubleHorizontal);
+        EXPECT_EQ(f.h.text(1, 1, 7),
+                  glyph::kDoubleTopLeft + across.substr(0, 5) + glyph::kSingleVerticalDoubleLeft);
+        EXPECT_EQ(f.h.text(1, 22, 4),
+                  (std::string{' ', glyph::kDoubleHorizontal, glyph::kPointerRight, ' '}));
+        EXPECT_EQ(f.h.text(1, 26, 9), "\"MILL...\"");
+        EXPECT_EQ(f.h.text(1, 65, 16), "Store #1 " +
+                                           std::string{glyph::kSingleVerticalDoubleRight} +
+                                           across.substr(0, 5) + glyph::kDoubleTopRight);
+        EXPECT_EQ(f.h.row(23), glyph::kDoubleTeeRight + across + glyph::kDoubleTeeLeft);
+        EXPECT_EQ(f.h.row(25), glyph::kDoubleBottomLeft + across + glyph::kDoubleBottomRight);
+        for (int row : {2, 12, 22, 24}) {
+            EXPECT_EQ(f.h.text(row, 1, 1), std::string{glyph::kDoubleVertical}) << row;
+            EXPECT_EQ(f.h.text(row, 80, 1), std::string{glyph::kDoubleVertical}) << row;
+            EXPECT_EQ(f.h.attributeAt(row, 80), frame) << row;
+        }
+        EXPECT_EQ(f.h.text(12, 2, 78), std::string(78, ' '));
+        EXPECT_EQ(f.h.attributeAt(12, 2), 7) << "the inside stays as the clear left it";
+        const std::string pointer{glyph::kDoubleHorizontal, glyph::kPointerRight};
+        EXPECT_EQ(f.h.text(24, 3, 33),
+                  "Enter Selection " + pointer + "(" + glyph::kFullBlock + ") [Esc]=ABORT");
+    });
+    f.h.type("a");
+    ASSERT_TRUE(lookup());
+    EXPECT_EQ(program().state.customerNumber, 1);
 }
 
 TEST_F(Lookup, NoMatchBeepsAndAsksAgain) {

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "platform/glyphs.h"
+
 namespace reelkeep::platform {
 namespace {
 
@@ -22,6 +24,59 @@ TEST(Cp437, GlyphsOfCodesTheScreensUse) {
           Case{225, U'\u00DF'}, Case{249, U'\u2219'}, Case{250, U'\u00B7'}, Case{254, U'\u25A0'},
           Case{255, U'\u00A0'}}) {
         EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(c.code)), c.glyph) << c.code;
+    }
+}
+
+// A name that held the wrong byte would draw a wrong corner or a broken
+// line somewhere: every named drawing character shows the glyph it names.
+TEST(Cp437, NamedDrawingCharactersShowTheirGlyphs) {
+    struct Case {
+        char code;
+        char32_t glyph;
+    };
+    using namespace glyph;
+    for (auto c : {Case{kSingleHorizontal, U'\u2500'},
+                   Case{kSingleVertical, U'\u2502'},
+                   Case{kSingleTopLeft, U'\u250C'},
+                   Case{kSingleTopRight, U'\u2510'},
+                   Case{kSingleBottomLeft, U'\u2514'},
+                   Case{kSingleBottomRight, U'\u2518'},
+                   Case{kSingleTeeRight, U'\u251C'},
+                   Case{kSingleTeeLeft, U'\u2524'},
+                   Case{kSingleTeeDown, U'\u252C'},
+                   Case{kSingleTeeUp, U'\u2534'},
+                   Case{kSingleCross, U'\u253C'},
+                   Case{kDoubleHorizontal, U'\u2550'},
+                   Case{kDoubleVertical, U'\u2551'},
+                   Case{kDoubleTopLeft, U'\u2554'},
+                   Case{kDoubleTopRight, U'\u2557'},
+                   Case{kDoubleBottomLeft, U'\u255A'},
+                   Case{kDoubleBottomRight, U'\u255D'},
+                   Case{kDoubleTeeRight, U'\u2560'},
+                   Case{kDoubleTeeLeft, U'\u2563'},
+                   Case{kDoubleTeeDown, U'\u2566'},
+                   Case{kDoubleTeeUp, U'\u2569'},
+                   Case{kDoubleCross, U'\u256C'},
+                   Case{kSingleVerticalDoubleLeft, U'\u2561'},
+                   Case{kSingleVerticalDoubleRight, U'\u255E'},
+                   Case{kFullBlock, U'\u2588'},
+                   Case{kLowerHalfBlock, U'\u2584'},
+                   Case{kLeftHalfBlock, U'\u258C'},
+                   Case{kRightHalfBlock, U'\u2590'},
+                   Case{kUpperHalfBlock, U'\u2580'},
+                   Case{kLightShade, U'\u2591'},
+                   Case{kMediumShade, U'\u2592'},
+                   Case{kDarkShade, U'\u2593'},
+                   Case{kArrowUp, U'\u2191'},
+                   Case{kArrowDown, U'\u2193'},
+                   Case{kArrowRight, U'\u2192'},
+                   Case{kArrowLeft, U'\u2190'},
+                   Case{kPointerRight, U'\u25BA'},
+                   Case{kPointerLeft, U'\u25C4'},
+                   Case{kRightAngles, U'\u00BB'},
+                   Case{kFillerBar, U'\u25AC'}}) {
+        EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(c.code)), c.glyph)
+            << static_cast<int>(static_cast<std::uint8_t>(c.code));
     }
 }
 

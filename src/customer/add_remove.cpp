@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "common/fixed_text.h"
 #include "common/screen.h"
 #include "customer/entry.h"
-#include "customer/fixed_text.h"
 #include "customer/index_upkeep.h"
 #include "customer/program.h"
 #include "data/customers.h"
@@ -18,6 +18,8 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::leftIn;
 
 namespace glyph = platform::glyph;
 

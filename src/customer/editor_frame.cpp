@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/dates.h"
+#include "common/fixed_text.h"
 #include "common/screen.h"
 #include "customer/editor.h"
-#include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "customer/records.h"
 #include "data/customers.h"
@@ -17,6 +17,8 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::leftIn;
 
 namespace glyph = platform::glyph;
 

@@ -1,13 +1,15 @@
 #include "customer/index_upkeep.h"
 
+#include "common/fixed_text.h"
 #include "common/screen.h"
-#include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "data/customers.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+using common::trimmed;
 
 template <typename Use>
 void withIndexes(CustomerProgram& program, Use use) {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "common/fixed_text.h"
 #include "common/picture.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/editor_frame.h"
 #include "customer/entry.h"
-#include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "data/company_file.h"
 #include "data/customers.h"
@@ -27,6 +27,10 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::leftIn;
+using common::part;
+using common::rightIn;
 
 namespace glyph = platform::glyph;
 

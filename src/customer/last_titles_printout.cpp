@@ -3,15 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/fixed_text.h"
 #include "common/screen.h"
 #include "customer/entry.h"
-#include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "data/company_file.h"
 
 namespace reelkeep::customer {
 
 namespace {
+
+using common::trimmed;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kQuestionRow = 6;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/fixed_text.h"
 #include "common/screen.h"
 #include "customer/entry.h"
-#include "customer/fixed_text.h"
 #include "customer/match_sort.h"
 #include "customer/program.h"
 #include "customer/store_prompt.h"
@@ -20,6 +20,9 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::leftIn;
+using common::rightIn;
 
 namespace glyph = platform::glyph;
 using common::attr::kCursor;

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "common/fieldeditor.h"
+#include "common/fixed_text.h"
 #include "common/screen.h"
 #include "customer/editor.h"
-#include "customer/fixed_text.h"
 #include "customer/functions.h"
 #include "customer/program.h"
 #include "data/options.h"
@@ -19,6 +19,9 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::leftIn;
+using common::rightIn;
 
 namespace glyph = platform::glyph;
 

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "common/dates.h"
+#include "common/fixed_text.h"
 #include "common/picture.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/editor_frame.h"
-#include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "customer/records.h"
 #include "data/number_text.h"
@@ -19,6 +19,9 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::blank;
+using common::leftIn;
 
 using common::FieldKind;
 namespace attr = common::attr;

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "common/dates.h"
+#include "common/fixed_text.h"
 #include "common/picture.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/editor_frame.h"
-#include "customer/fixed_text.h"
 #include "customer/program.h"
 #include "customer/records.h"
 #include "data/company_file.h"
@@ -22,6 +22,10 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::blank;
+using common::leftIn;
+using common::trimmed;
 
 namespace glyph = platform::glyph;
 

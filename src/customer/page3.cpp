@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "common/fieldeditor.h"
+#include "common/fixed_text.h"
 #include "common/picture.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/editor_frame.h"
-#include "customer/fixed_text.h"
 #include "customer/last_titles_printout.h"
 #include "customer/program.h"
 #include "data/company_file.h"
@@ -23,6 +23,11 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::leftIn;
+using common::part;
+using common::rightIn;
+using common::trimmed;
 
 namespace glyph = platform::glyph;
 

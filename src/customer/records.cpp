@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/fixed_text.h"
 #include "customer/add_remove.h"
-#include "customer/fixed_text.h"
 #include "customer/index_upkeep.h"
 #include "customer/program.h"
 #include "data/customers.h"
@@ -14,6 +14,8 @@
 namespace reelkeep::customer {
 
 namespace {
+
+using common::blank;
 
 long currentCell(const CustomerProgram& program) {
     return static_cast<long>(program.state.customerNumber);

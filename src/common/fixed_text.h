@@ -1,6 +1,6 @@
 #pragma once
-// Texts laid out in fixed columns, as the screens and printouts of the
-// customer program line them up.
+// Texts laid out in fixed columns, as the screens and printouts of both
+// programs line them up.
 
 #include <cstddef>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "data/record_layout.h"
 
-namespace reelkeep::customer {
+namespace reelkeep::common {
 
 // Left-justified: cut or padded with blanks to the width.
 inline std::string leftIn(std::string_view text, std::size_t width) {
@@ -40,4 +40,4 @@ inline std::string_view part(std::string_view text, std::size_t first, std::size
     return text.substr(first - 1, count);
 }
 
-}  // namespace reelkeep::customer
+}  // namespace reelkeep::common

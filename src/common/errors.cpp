@@ -67,7 +67,7 @@ class ErrorScreen {
                 case platform::code::kEsc:
                     return ErrorChoice::Reset;
                 default:
-                    video().print(frame_.block.bell);
+                    bell(frame_);
             }
         }
     }

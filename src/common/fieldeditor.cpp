@@ -164,7 +164,7 @@ class Entry {
         if (key.extended()) return handleExtended(key.scan - kScanToClass);
         switch (key.code) {
             case kTab:
-                editor_.bell();
+                bell(frame_);
                 return std::nullopt;
             case kCtrlD:
                 interrupt(interrupts_.commandScreen);
@@ -202,7 +202,7 @@ class Entry {
                    request_.keyContext(keyClass) != 0) {
             return EntryResult{typed_, keyClass, request_.keyContext(keyClass)};
         } else {
-            editor_.bell();
+            bell(frame_);
         }
         return std::nullopt;
     }
@@ -211,7 +211,7 @@ class Entry {
         const Check check = checkCharacter(c);
         switch (check.verdict) {
             case Verdict::Bell:
-                editor_.bell();
+                bell(frame_);
                 return std::nullopt;
             case Verdict::TooLarge:
                 limitMessage(kTooLarge);
@@ -280,9 +280,9 @@ class Entry {
     void backspace() {
         if (typed_.empty()) {
             if (frame_.differences.backspaceAtStartBeeps)
-                frame_.console.speaker.beep();
+                beep(frame_);
             else
-                editor_.bell();
+                bell(frame_);
             return;
         }
         typed_.pop_back();
@@ -321,7 +321,7 @@ class Entry {
     // typed; when none comes, some programs also drop whatever was typed
     // ahead.
     void limitMessage(std::string_view message) {
-        editor_.bell();
+        bell(frame_);
         const int row = frame_.differences.limitMessageRow;
         video_.put(0, row, kMessageColumn, message, frame_.block.attribute(attr::kCursor));
         setPair(frame_, pair::kValue);
@@ -334,14 +334,14 @@ class Entry {
 
     void playMacro(int number) {
         if (frame_.block.macros[number].empty()) {
-            editor_.bell();
+            bell(frame_);
             return;
         }
         std::array<bool, kMacros + 1> playing{};
         std::deque<Key> keys;
         int refused = 0;
         expandMacro(frame_.block, number, playing, keys, refused);
-        if (refused > 0) editor_.bell();
+        if (refused > 0) bell(frame_);
         frame_.console.keyboard.queueInFront(keys);
     }
 
@@ -349,7 +349,7 @@ class Entry {
     // the field is shown again and the entry goes on.
     void interrupt(const std::function<void()>& screen) {
         if (!screen) {
-            editor_.bell();
+            bell(frame_);
             return;
         }
         screen();
@@ -398,10 +398,6 @@ TypedAhead FieldEditor::typedAheadSelection(int largest) {
     if (c >= '1' && c <= '9' && c - '0' <= largest)
         return {TypedAhead::Kind::Selection, std::string(1, c)};
     return {};
-}
-
-void FieldEditor::bell() {
-    frame_.console.video.print(frame_.block.bell);
 }
 
 }  // namespace reelkeep::common

@@ -146,9 +146,6 @@ class FieldEditor {
     // largest is a selection, Esc is Esc, anything else is dropped.
     TypedAhead typedAheadSelection(int largest);
 
-    // Rings the bell as every refusal does: writes the block's bell text.
-    void bell();
-
   private:
     Frame& frame_;
     EntryRequest request_;

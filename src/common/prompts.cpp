@@ -34,7 +34,7 @@ std::string centring(int room, std::size_t length) {
 void breakScreen(Frame& frame) {
     auto& video = frame.console.video;
     video.clearScreen();
-    video.print(frame.block.bell);
+    bell(frame);
     setPair(frame, pair::kNormal);
     video.print("CTRL-C PRESSED");
     video.newLine();
@@ -101,7 +101,7 @@ void waitToReturn(Frame& frame) {
         if (!key.extended() &&
             (key.code == platform::code::kEnter || key.code == platform::code::kEsc))
             return;
-        video.print(frame.block.bell);
+        bell(frame);
     }
 }
 

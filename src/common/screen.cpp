@@ -56,6 +56,26 @@ void setPair(platform::Video& video, const HandOffBlock& block, int pair) {
     video.setColors(block.colorNumbers[pair], block.colorNumbers[pair + 1]);
 }
 
+void write(Frame& frame, int row, int column, std::string_view text, int pair) {
+    auto& video = frame.console.video;
+    setPair(frame, pair);
+    video.locate(row, column);
+    video.print(text);
+    setPair(frame, pair::kValue);
+}
+
+void put(Frame& frame, int row, int column, std::string_view text, int entry) {
+    PutText(frame.console.video, 0, text, row, column, frame.block.attribute(entry));
+}
+
+void beep(Frame& frame) {
+    frame.console.speaker.beep();
+}
+
+void bell(Frame& frame) {
+    frame.console.video.print(frame.block.bell);
+}
+
 void PutText(platform::Video& video, int page, std::string_view text, int row, int column,
              std::uint8_t attribute) {
     video.put(page, row, column, text, attribute);

@@ -73,6 +73,19 @@ inline void setPair(Frame& frame, int pair) {
     setPair(frame.console.video, frame.block, pair);
 }
 
+// ---- Output at a place, beep and bell ---------------------------------------
+// What every screen of both programs writes with.
+
+// Ordinary output at a place in the colours of a pair; the value colours,
+// to which every entry and message returns, are set again afterwards.
+void write(Frame& frame, int row, int column, std::string_view text, int pair);
+// Direct output on page 0 in the attribute of a colour scheme entry (21-30).
+void put(Frame& frame, int row, int column, std::string_view text, int entry);
+// The speaker's short beep.
+void beep(Frame& frame);
+// The bell every refusal rings: the block's bell text written to the screen.
+void bell(Frame& frame);
+
 // ---- Line styles ------------------------------------------------------------
 namespace line {
 inline constexpr int kBlocks = 1;

@@ -25,26 +25,6 @@ bool CustomerProgram::steppingOffered() const {
     return !state.adding && !calledByLend();
 }
 
-void CustomerProgram::write(int row, int column, std::string_view text, int pair) {
-    auto& screen = video();
-    common::setPair(frame, pair);
-    screen.locate(row, column);
-    screen.print(text);
-    common::setPair(frame, common::pair::kValue);
-}
-
-void CustomerProgram::put(int row, int column, std::string_view text, int entry) {
-    common::PutText(video(), 0, text, row, column, attribute(entry));
-}
-
-void CustomerProgram::beep() {
-    frame.console.speaker.beep();
-}
-
-void CustomerProgram::bell() {
-    fieldEditor.bell();
-}
-
 void CustomerProgram::switchTo(const std::string& directory, const std::string& file,
                                const std::string& message) {
     block().customerNumber = static_cast<float>(state.customerNumber);

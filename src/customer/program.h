@@ -87,16 +87,18 @@ struct CustomerProgram {
     // meanwhile stay typed ahead.
     void pauseForMessage(int times = 1) { common::pauseForMessage(frame, times); }
 
-    // Ordinary output at a place in the colours of a pair (common::pair);
-    // the value colours are set again afterwards.
-    void write(int row, int column, std::string_view text, int pair);
+    // The frame's output at a place, beep and bell (common/screen.h), for
+    // this program's frame.
+    void write(int row, int column, std::string_view text, int pair) {
+        common::write(frame, row, column, text, pair);
+    }
     // The attribute byte of a colour scheme entry (21-30).
     std::uint8_t attribute(int entry) const { return frame.block.attribute(entry); }
-    // Direct output on page 0 in the attribute of a colour scheme entry.
-    void put(int row, int column, std::string_view text, int entry);
-    // The speaker's short beep, and the bell (the hand-off's bell text).
-    void beep();
-    void bell();
+    void put(int row, int column, std::string_view text, int entry) {
+        common::put(frame, row, column, text, entry);
+    }
+    void beep() { common::beep(frame); }
+    void bell() { common::bell(frame); }
 
     // Ends the run by starting a sibling program: the hand-off block takes
     // the customer number and store text; the program runner closes the

@@ -56,8 +56,7 @@ class GlanceScreen {
 
   private:
     void put(int row, int column, std::string_view text, int attributeEntry) {
-        common::PutText(frame_.console.video, 0, text, row, column,
-                        block_.attribute(attributeEntry));
+        common::put(frame_, row, column, text, attributeEntry);
     }
     void value(int row, int labelColumn, std::string_view label, int valueColumn,
                const std::string& text, int width) {

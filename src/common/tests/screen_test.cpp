@@ -324,5 +324,28 @@ TEST(PutText, LeavesCursorAndColoursAlone) {
     EXPECT_EQ(h.video().page(1)[0].character, 'X');
 }
 
+TEST(FrameOutput, WriteUsesThePairThenReturnsToTheValueColours) {
+    Harness h;
+    prepare(h);
+    setPair(h.frame(), pair::kEditing);
+    write(h.frame(), 5, 10, "AB", pair::kNormal);
+    EXPECT_EQ(h.text(5, 10, 2), "AB");
+    EXPECT_EQ(h.attributeAt(5, 11), h.block().attribute(attr::kNormal));
+    EXPECT_EQ(h.video().currentAttribute(), h.block().attribute(attr::kValue));
+
+    put(h.frame(), 6, 10, "CD", attr::kCursor);
+    EXPECT_EQ(h.attributeAt(6, 10), h.block().attribute(attr::kCursor));
+    EXPECT_EQ(h.video().cursorRow(), 5) << "direct output leaves the cursor";
+}
+
+TEST(FrameOutput, TheBellIsTheBlocksBellTextAndTheBeepTheSpeakers) {
+    Harness h;
+    prepare(h);
+    h.block().bell = "\x07";
+    bell(h.frame());
+    beep(h.frame());
+    EXPECT_EQ(h.speaker().played, (std::vector<std::string>{"bell", "beep"}));
+}
+
 }  // namespace
 }  // namespace reelkeep::common

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/fixed_text.h"
+#include "common/printout.h"
 #include "common/screen.h"
 #include "customer/entry.h"
 #include "customer/program.h"
@@ -15,7 +16,6 @@ namespace {
 
 using common::trimmed;
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kQuestionRow = 6;
 constexpr int kFirstListRow = 10;
 constexpr int kLastListRow = 21;
@@ -33,38 +33,23 @@ bool wantsPrintout(CustomerProgram& program) {
     return answer && *answer == "Y";
 }
 
-class Printout {
-  public:
-    explicit Printout(CustomerProgram& program) : program_(program) {}
-
-    void print() {
-        const auto& block = program_.block();
-        auto& printer = program_.frame.console.printer;
-        printer.write(block.printerSetup);
-        line(block.settings[common::setting::kPrintoutHeading]);
-        const int blankLines = data::titlesPrintoutBlankLines(block.companySettings);
-        for (int n = 0; n < blankLines + 2; ++n) line({});
-        // The customer the page shows: the work copy holds the name as
-        // edited, where the record read last may be an empty cell (a new
-        // customer) or the name before an edit.
-        const auto& a = program_.work.a;
-        line(std::string(trimmed(a[2])) + " " + std::string(trimmed(a[1])) + "'S");
-        line({});
-        for (int row = kFirstListRow; row <= kLastListRow; ++row)
-            line(program_.video().text(row, 1, kPrintedColumns));
-        printer.write(block.formFeed);
-        printer.finish();
-    }
-
-  private:
-    void line(std::string_view text) {
-        auto& printer = program_.frame.console.printer;
-        printer.write(text);
-        printer.write(kLineEnd);
-    }
-
-    CustomerProgram& program_;
-};
+void print(CustomerProgram& program) {
+    const auto& block = program.block();
+    common::Printout printout(program.frame);
+    printout.setUp();
+    printout.line(block.settings[common::setting::kPrintoutHeading]);
+    printout.emptyLines(data::titlesPrintoutBlankLines(block.companySettings) + 2);
+    // The customer the page shows: the work copy holds the name as edited,
+    // where the record read last may be an empty cell (a new customer) or
+    // the name before an edit.
+    const auto& a = program.work.a;
+    printout.line(std::string(trimmed(a[2])) + " " + std::string(trimmed(a[1])) + "'S");
+    printout.line();
+    for (int row = kFirstListRow; row <= kLastListRow; ++row)
+        printout.line(program.video().text(row, 1, kPrintedColumns));
+    printout.formFeed();
+    printout.finish();
+}
 
 }  // namespace
 
@@ -72,7 +57,7 @@ void printLastTitles(CustomerProgram& program) {
     if (!wantsPrintout(program)) return;
     program.put(kQuestionRow, 12, "- - - Wait for Printing - - -                               ",
                 common::attr::kCursor);
-    Printout(program).print();
+    print(program);
 }
 
 }  // namespace reelkeep::customer

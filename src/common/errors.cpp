@@ -53,21 +53,17 @@ class ErrorScreen {
         draw();
         for (;;) {
             const platform::Key key = frame_.console.keyboard.wait();
-            switch (key.extended() ? 0 : key.code) {
-                case 'D':
-                case 'd':
-                    startGlance();
-                    break;
-                case 'X':
-                case 'x':
-                    video().setColors(7, 0);
-                    video().clearScreen();
-                    return ErrorChoice::Exit;
-                case platform::code::kEnter:
-                case platform::code::kEsc:
-                    return ErrorChoice::Reset;
-                default:
-                    bell(frame_);
+            using platform::character;
+            if (key == character('D') || key == character('d')) {
+                startGlance();
+            } else if (key == character('X') || key == character('x')) {
+                video().setColors(7, 0);
+                video().clearScreen();
+                return ErrorChoice::Exit;
+            } else if (key == platform::kEnter || key == platform::kEsc) {
+                return ErrorChoice::Reset;
+            } else {
+                bell(frame_);
             }
         }
     }

@@ -28,26 +28,11 @@ constexpr int kSelectionRow = 24;
 constexpr int kSelectionColumn = 21;
 constexpr int kDateLength = 10;
 
-// Key classes that stay inside the editor: an extended key's class is its
-// scan code less 58.
-constexpr int kScanToClass = 58;
-constexpr KeyClass kLeftArrow = 17;
-constexpr KeyClass kRightArrow = 19;
-constexpr KeyClass kAlt1 = 62;
-constexpr KeyClass kAlt0 = 71;
-constexpr KeyClass kMacroBase = kAlt1 - 1;
-
 // Macro text codes of the keys without a character.
 constexpr int kMacroFunctionKeys = 200;  // 201-210: F1-F10
 constexpr int kMacroAltKeys = 210;       // 211-220: Alt-1 ... Alt-0
 constexpr int kMacros = 10;
-
-using platform::code::kBackspace;
-using platform::code::kCtrlC;
-using platform::code::kCtrlD;
-using platform::code::kEnter;
-using platform::code::kEsc;
-using platform::code::kTab;
+constexpr int kFunctionKeys = 10;
 
 // The initial text as the field shows it: cut at its first run of blanks as
 // long as the program's longest field (which drops every trailing blank of
@@ -69,7 +54,7 @@ void expandMacro(const HandOffBlock& block, int number, std::array<bool, kMacros
     playing[number] = true;
     for (char ch : block.macros[number]) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c > kMacroFunctionKeys && c <= kMacroFunctionKeys + key_class::kF10) {
+        if (c > kMacroFunctionKeys && c <= kMacroFunctionKeys + kFunctionKeys) {
             keys.push_back(platform::functionKey(c - kMacroFunctionKeys));
         } else if (c > kMacroAltKeys && c <= kMacroAltKeys + kMacros) {
             const int inner = c - kMacroAltKeys;
@@ -77,13 +62,12 @@ void expandMacro(const HandOffBlock& block, int number, std::array<bool, kMacros
                 ++refused;
             } else if (block.macros[inner].empty()) {
                 // Left as the key: reading it rings the bell, as typing it would.
-                keys.push_back(
-                    Key{0, static_cast<std::uint8_t>(platform::scan::kAlt1 + inner - 1)});
+                keys.push_back(platform::altDigitKey(inner));
             } else {
                 expandMacro(block, inner, playing, keys, refused);
             }
         } else {
-            keys.push_back(Key{c, 0});
+            keys.push_back(platform::character(static_cast<char>(c)));
         }
     }
     playing[number] = false;
@@ -99,7 +83,7 @@ struct Check {
 // One entry, from showing the field to the key that ends it.
 class Entry {
   public:
-    Entry(Frame& frame, EntryRequest& request, const EntryInterrupts& interrupts,
+    Entry(Frame& frame, const EntryRequest& request, const EntryInterrupts& interrupts,
           FieldEditor& editor)
         : frame_(frame),
           video_(frame.console.video),
@@ -138,7 +122,6 @@ class Entry {
             write(column_ + 1 + length_,
                   std::string(static_cast<std::size_t>(request_.trailingBlanks), ' '),
                   pair::kValue);
-        request_.trailingBlanks = 0;
         setPair(frame_, pair::kValue);
     }
 
@@ -151,7 +134,7 @@ class Entry {
             pending_.reset();
             return key;
         }
-        if (kind_ == FieldKind::YesNoAtOnce && typed_.size() == 1) return Key{kEnter, 0};
+        if (kind_ == FieldKind::YesNoAtOnce && typed_.size() == 1) return platform::kEnter;
         auto& keyboard = frame_.console.keyboard;
         const double limit = frame_.block.idlePollLimit;
         for (long idle = 0;;) {
@@ -161,46 +144,41 @@ class Entry {
     }
 
     std::optional<EntryResult> handle(Key key) {
-        if (key.extended()) return handleExtended(key.scan - kScanToClass);
-        switch (key.code) {
-            case kTab:
-                bell(frame_);
-                return std::nullopt;
-            case kCtrlD:
-                interrupt(interrupts_.commandScreen);
-                return std::nullopt;
-            case kCtrlC:
-                interrupt(interrupts_.breakScreen);
-                return std::nullopt;
-            case kEnter:
-                return enter();
-            case kBackspace:
-                backspace();
-                return std::nullopt;
-            default:
-                break;
+        if (key.extended()) return handleExtended(key);
+        if (key == platform::kTab) {
+            bell(frame_);
+        } else if (key == platform::kCtrlD) {
+            interrupt(interrupts_.commandScreen);
+        } else if (key == platform::kCtrlC) {
+            interrupt(interrupts_.breakScreen);
+        } else if (key == platform::kEnter) {
+            return enter();
+        } else if (key == platform::kBackspace) {
+            backspace();
+        } else if (key == platform::kEsc && request_.endingKeys.has(KeyClass::Esc)) {
+            return EntryResult{typed_, KeyClass::Esc};
+        } else {
+            char c = static_cast<char>(key.code);
+            if (request_.quoteAsApostrophe && c == '"') c = '\'';
+            return typeCharacter(c);
         }
-        if (key.code == kEsc && request_.escContext != 0)
-            return EntryResult{typed_, key_class::kEsc, request_.escContext};
-        char c = static_cast<char>(key.code);
-        if (request_.quoteAsApostrophe && c == '"') c = '\'';
-        return typeCharacter(c);
+        return std::nullopt;
     }
 
-    std::optional<EntryResult> handleExtended(KeyClass keyClass) {
-        if (keyClass == kLeftArrow) {
+    std::optional<EntryResult> handleExtended(Key key) {
+        const int function = platform::functionKeyNumber(key);
+        if (key == platform::kLeft) {
             backspace();
-        } else if (keyClass == kRightArrow) {
+        } else if (key == platform::kRight) {
             // Copies the old value forward, one character per press.
             const std::size_t at = typed_.size();
             return typeCharacter(at < initial_.size() ? initial_[at] : ' ');
-        } else if (keyClass == functionKey(2) && request_.keyContext(2) == 1) {
+        } else if (function == 2 && request_.f2AsEnter) {
             return enter();
-        } else if (keyClass >= kAlt1 && keyClass <= kAlt0) {
-            playMacro(keyClass - kMacroBase);
-        } else if (keyClass >= key_class::kF1 && keyClass <= key_class::kF10 &&
-                   request_.keyContext(keyClass) != 0) {
-            return EntryResult{typed_, keyClass, request_.keyContext(keyClass)};
+        } else if (const int macro = platform::altDigitNumber(key); macro != 0) {
+            playMacro(macro);
+        } else if (function != 0 && request_.endingKeys.has(functionKey(function))) {
+            return EntryResult{typed_, functionKey(function)};
         } else {
             bell(frame_);
         }
@@ -312,9 +290,8 @@ class Entry {
 
     EntryResult accept() {
         video_.put(0, row_, column_, typed_ + ' ', video_.currentAttribute());
-        request_.quoteAsApostrophe = false;
         if (request_.movingBackward) *request_.movingBackward = false;
-        return EntryResult{typed_, key_class::kEnter, 0};
+        return EntryResult{typed_, KeyClass::Enter};
     }
 
     // Shows the message until a key comes, which is then handled as if just
@@ -365,7 +342,7 @@ class Entry {
 
     Frame& frame_;
     platform::Video& video_;
-    EntryRequest& request_;
+    const EntryRequest& request_;
     const EntryInterrupts& interrupts_;
     FieldEditor& editor_;
 
@@ -386,14 +363,14 @@ FieldEditor::FieldEditor(Frame& frame) : frame_(frame) {
     interrupts_.commandScreen = [&frame] { dosFunctionScreen(frame); };
 }
 
-EntryResult FieldEditor::edit() {
-    return Entry(frame_, request_, interrupts_, *this).run();
+EntryResult FieldEditor::edit(const EntryRequest& request) {
+    return Entry(frame_, request, interrupts_, *this).run();
 }
 
 TypedAhead FieldEditor::typedAheadSelection(int largest) {
     const auto key = frame_.console.keyboard.poll();
     if (!key || key->extended()) return {};
-    if (key->code == kEsc) return {TypedAhead::Kind::Esc, {}};
+    if (*key == platform::kEsc) return {TypedAhead::Kind::Esc, {}};
     const char c = static_cast<char>(key->code);
     if (c >= '1' && c <= '9' && c - '0' <= largest)
         return {TypedAhead::Kind::Selection, std::string(1, c)};

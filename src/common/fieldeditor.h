@@ -3,15 +3,15 @@
 // passes through it. It shows a field, lets the operator type into it under
 // the rules of the field's kind, and returns the typed text.
 //
-// Control flow. Enter accepts the entry. F1-F10 (when their context allows
-// them) and Esc (when the Esc context is not 0) also end it, and the editor
-// tells its caller which key did: the screen that set the key contexts
-// handles its keys in one place, in a switch on EntryResult::keyClass (and
-// EntryResult::context, the handler the screen chose for that key). Jumps
-// that cross screens are the exceptions of common/jumps.h, thrown by the
-// handlers, never by the editor. Ctrl-C and Ctrl-D go to the break screen
-// and the operating-system command screen through EntryInterrupts; those
-// leave by a jump, and should one come back the entry goes on.
+// Control flow. Each entry is one call with its whole request: nothing of
+// one entry carries over into the next. Enter accepts the entry. The
+// request names the other keys that end it (any of F1-F10, and Esc), and
+// the editor tells its caller which key did: the screen handles its keys in
+// one place, in a switch on EntryResult::keyClass. Jumps that cross screens are the exceptions
+// of common/jumps.h, thrown by the handlers, never by the editor. Ctrl-C
+// and Ctrl-D go to the break screen and the operating-system command screen
+// through EntryInterrupts; those leave by a jump, and should one come back
+// the entry goes on.
 //
 // Waits (see common/waits.h for the whole mapping):
 //   - a limit message ("TOO LARGE!", "TOO SMALL!") stays until a key is
@@ -30,8 +30,9 @@
 // macro is never played inside itself, directly or through another one: it
 // would type for ever; the bell marks the reference left out.
 
-#include <array>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "common/frame.h"
@@ -50,20 +51,31 @@ enum class FieldKind {
 };
 
 // The key that ended an entry.
-using KeyClass = int;
-namespace key_class {
-inline constexpr KeyClass kEnter = 0;  // accepted (also F2 while its context is 1)
-inline constexpr KeyClass kF1 = 1;     // F1-F10 are 1-10
-inline constexpr KeyClass kF10 = 10;
-inline constexpr KeyClass kEsc = 11;
-}  // namespace key_class
-inline constexpr KeyClass functionKey(int number) {
-    return number;
+enum class KeyClass { Enter, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, Esc };
+
+// F1-F10 by number 1-10.
+constexpr KeyClass functionKey(int number) {
+    return static_cast<KeyClass>(number);
 }
 
-// What the caller sets before an entry. The editor keeps one request, and
-// its values stay in force from one entry to the next until the caller
-// changes them; the screens clear the key contexts when they are left.
+// A set of the keys that may end an entry besides Enter: F1-F10 and Esc.
+class EndingKeys {
+  public:
+    constexpr EndingKeys() = default;
+    constexpr EndingKeys(std::initializer_list<KeyClass> keys) {
+        for (KeyClass key : keys) add(key);
+    }
+    constexpr bool has(KeyClass key) const { return (bits_ & bit(key)) != 0; }
+    constexpr void add(KeyClass key) { bits_ |= bit(key); }
+
+  private:
+    static constexpr std::uint16_t bit(KeyClass key) {
+        return static_cast<std::uint16_t>(1U << static_cast<unsigned>(key));
+    }
+    std::uint16_t bits_ = 0;
+};
+
+// Everything one entry needs.
 struct EntryRequest {
     FieldKind kind = FieldKind::Text;
     // Where the field's first column is (the block cursor stands there).
@@ -79,25 +91,22 @@ struct EntryRequest {
     double largest = 0;
     // The field's current value, shown when the entry starts; its trailing
     // blanks are dropped and it is cut to the field length.
-    std::string initialText;
-    // The handler group of Esc; 0 makes Esc an ordinary character.
-    int escContext = 0;
-    // F1-F10 (index 0-9): 0 refuses the key (bell), anything else ends the
-    // entry with that key. F2 with context 1 acts as Enter instead.
-    std::array<int, 10> keyContexts{};
-    // Takes a typed double quote as an apostrophe; cleared by every Enter.
+    std::string initialText{};
+    // The keys besides Enter that end the entry. A function key not among
+    // them is refused with the bell; Esc not among them is an ordinary
+    // character, judged by the field kind.
+    EndingKeys endingKeys{};
+    // F2 accepts the entry as Enter does (the forms' "cursor down").
+    bool f2AsEnter = false;
+    // Takes a typed double quote as an apostrophe.
     bool quoteAsApostrophe = false;
     // Blanks written after the field when it is first shown, to wipe a
-    // longer old value; back to 0 after every entry.
+    // longer old value.
     int trailingBlanks = 0;
     // The screen's "moving backward" flag (the last move was to the previous
     // field), cleared when an entry is accepted; null when the screen has
     // none.
     bool* movingBackward = nullptr;
-
-    int& keyContext(int key) { return keyContexts.at(key - 1); }
-    int keyContext(int key) const { return keyContexts.at(key - 1); }
-    void clearKeyContexts() { keyContexts.fill(0); }
 };
 
 struct EntryResult {
@@ -105,14 +114,11 @@ struct EntryResult {
     // caller keeps the old value); after a function key or Esc whatever had
     // been typed so far.
     std::string text;
-    KeyClass keyClass = key_class::kEnter;
-    // The context of the key that ended the entry (Esc or F1-F10), 0 after
-    // Enter: it names the handler the screen chose for the key.
-    int context = 0;
+    KeyClass keyClass = KeyClass::Enter;
 
-    bool accepted() const { return keyClass == key_class::kEnter; }
-    bool esc() const { return keyClass == key_class::kEsc; }
-    bool functionKey(int number) const { return keyClass == number; }
+    bool accepted() const { return keyClass == KeyClass::Enter; }
+    bool esc() const { return keyClass == KeyClass::Esc; }
+    bool functionKey(int number) const { return keyClass == common::functionKey(number); }
 };
 
 // Where Ctrl-C and Ctrl-D lead. Each is expected to leave by a jump; an
@@ -135,12 +141,10 @@ class FieldEditor {
     // command screen of common/prompts.h unless the interrupts are replaced.
     explicit FieldEditor(Frame& frame);
 
-    EntryRequest& request() { return request_; }
-    const EntryRequest& request() const { return request_; }
     void setInterrupts(EntryInterrupts interrupts) { interrupts_ = std::move(interrupts); }
 
-    // Runs one entry with the current request.
-    EntryResult edit();
+    // Runs one entry.
+    EntryResult edit(const EntryRequest& request);
 
     // Without waiting, takes one key if one was typed: a digit 1 up to
     // largest is a selection, Esc is Esc, anything else is dropped.
@@ -148,7 +152,6 @@ class FieldEditor {
 
   private:
     Frame& frame_;
-    EntryRequest request_;
     EntryInterrupts interrupts_;
 };
 

@@ -23,9 +23,6 @@ struct ProgramDifferences {
     // A limit message that goes unanswered also drops what was typed ahead,
     // so keys typed blindly during it do no harm.
     bool limitMessageDropsTypeAhead;
-    // The Esc context of the operating-system command screen's field: the
-    // handler that leads back to the program's first screen.
-    int commandScreenEscContext;
     // The title frame sets the screen border to black.
     bool titleFrameBlackensBorder;
 };
@@ -37,7 +34,6 @@ inline constexpr ProgramDifferences kCustomerProgram{
     .backspaceAtStartBeeps = true,
     .limitMessageRow = 23,
     .limitMessageDropsTypeAhead = true,
-    .commandScreenEscContext = 2,
     .titleFrameBlackensBorder = true,
 };
 
@@ -48,7 +44,6 @@ inline constexpr ProgramDifferences kStatisticsProgram{
     .backspaceAtStartBeeps = false,
     .limitMessageRow = 21,
     .limitMessageDropsTypeAhead = false,
-    .commandScreenEscContext = 4,
     .titleFrameBlackensBorder = false,
 };
 

@@ -42,7 +42,7 @@ void breakScreen(Frame& frame) {
     video.print("PRESS [X] TO EXIT TO SYSTEM - OR - ANY OTHER KEY TO RESUME PROGRAM");
     // Only the capital leaves: a stray lower-case x with Caps Lock off must
     // not end the program.
-    if (frame.console.keyboard.wait().code == 'X') throw ExitToSystem{};
+    if (frame.console.keyboard.wait() == platform::character('X')) throw ExitToSystem{};
     throw ResetToFirstScreen{};
 }
 
@@ -79,13 +79,11 @@ void paintCommandScreen(Frame& frame) {
 std::string readCommand(Frame& frame) {
     FieldEditor editor(frame);
     editor.setInterrupts({[&frame] { breakScreen(frame); }, [] { throw RestartCommandScreen{}; }});
-    auto& request = editor.request();
-    request.kind = FieldKind::Text;
-    request.row = 5;
-    request.column = 31;
-    request.length = kCommandLength;
-    request.escContext = frame.differences.commandScreenEscContext;
-    const EntryResult result = editor.edit();
+    const EntryResult result = editor.edit({.kind = FieldKind::Text,
+                                            .row = 5,
+                                            .column = 31,
+                                            .length = kCommandLength,
+                                            .endingKeys = {KeyClass::Esc}});
     if (result.esc()) throw ResetToFirstScreen{};
     return result.text;
 }
@@ -98,9 +96,7 @@ void waitToReturn(Frame& frame) {
     video.print(std::string(1, glyph::kFullBlock));
     for (;;) {
         const platform::Key key = frame.console.keyboard.wait();
-        if (!key.extended() &&
-            (key.code == platform::code::kEnter || key.code == platform::code::kEsc))
-            return;
+        if (key == platform::kEnter || key == platform::kEsc) return;
         bell(frame);
     }
 }
@@ -221,11 +217,11 @@ bool readPassword(Frame& frame, PasswordBox& box, std::string& typed) {
         const platform::Key key = frame.console.keyboard.wait();
         if (key.extended()) {
             speaker.beep();
-        } else if (key.code == platform::code::kEsc) {
+        } else if (key == platform::kEsc) {
             return false;
-        } else if (key.code == platform::code::kEnter) {
+        } else if (key == platform::kEnter) {
             return !typed.empty();
-        } else if (key.code == platform::code::kBackspace) {
+        } else if (key == platform::kBackspace) {
             if (typed.empty()) {
                 speaker.beep();
                 continue;

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "common/ask.h"
 #include "common/fixed_text.h"
 #include "common/screen.h"
-#include "customer/entry.h"
 #include "customer/index_upkeep.h"
 #include "customer/program.h"
 #include "data/customers.h"
@@ -16,6 +16,8 @@
 #include "platform/glyphs.h"
 
 namespace reelkeep::customer {
+
+using common::FieldKind;
 
 namespace {
 
@@ -105,8 +107,9 @@ void numberPrompt(CustomerProgram& program, long suggestion) {
                       "Enter the NUMBER you wish to assign to the new customer (1-" +
                           text(counters.capacity) + "):              ",
                       kNormal);
-        const auto answer = askField(program, {FieldKind::WholeNumber, kNumberRow, kNumberColumn, 5,
-                                               1, counters.capacity, text(suggestion)});
+        const auto answer = common::askField(
+            program.fieldEditor, {FieldKind::WholeNumber, kNumberRow, kNumberColumn, 5, 1,
+                                  counters.capacity, text(suggestion)});
         if (!answer) goTo(Place::AddStorePrompt);
         const std::string shown = answer->empty() ? text(suggestion) : *answer;
         program.write(kNumberRow, kNumberColumn, " " + leftIn(shown, 5), common::pair::kValue);
@@ -149,7 +152,7 @@ void fileFullScreen(CustomerProgram& program, double capacity) {
     program.write(row, 1, "Press [ENTER] to reset...", kNormal);
     program.write(row, 26, std::string(1, glyph::kFullBlock), kCursor);
     program.state.customerNumber = 0;
-    waitForKey(program, [](platform::Key key) { return isKey(key, 13) || isKey(key, 27); });
+    common::waitForKey(program.frame, {platform::kEnter, platform::kEsc});
     goTo(Place::MenuEntry);
 }
 
@@ -199,10 +202,11 @@ void confirmRemoval(CustomerProgram& program) {
     program.write(18, 1, question, kNormal);
     program.write(18, static_cast<int>(question.size()) + 1, std::string(1, glyph::kFullBlock),
                   kCursor);
-    const platform::Key key = waitForKey(program, [](platform::Key k) {
-        return isKey(k, 'N') || isKey(k, '2') || isKey(k, 27) || isKey(k, 'Y') || isKey(k, '1');
-    });
-    if (isKey(key, 'Y') || isKey(key, '1'))
+    using platform::character;
+    const platform::Key key = common::waitForKey(
+        program.frame,
+        {character('N'), character('2'), platform::kEsc, character('Y'), character('1')});
+    if (key == character('Y') || key == character('1'))
         removeCustomer(program, static_cast<long>(program.state.customerNumber));
 }
 

@@ -22,8 +22,7 @@ using common::leftIn;
 
 namespace glyph = platform::glyph;
 
-using common::key_class::kEsc;
-using common::key_class::kF10;
+using common::KeyClass;
 
 constexpr std::string_view kEditorTitle = "EDIT CUSTOMER NUMBER ";
 constexpr std::string_view kSaveAndExit = "[Esc] = SAVE & EXIT.";
@@ -91,17 +90,9 @@ int stopAt(CustomerProgram& program, const EditorPage& page, int field) {
     }
 }
 
-void setKeyContexts(CustomerProgram& program, const EditorPage& page) {
-    auto& request = program.fieldEditor.request();
-    request.keyContexts = page.keyContexts();
-    request.escContext = page.escContext();
-}
-
-// The leave routine shared by the pages: the function keys lose their
-// contexts, and pending changes are saved by the page. False when the
-// page's check refused.
+// The leave routine shared by the pages: pending changes are saved by the
+// page. False when the page's check refused.
 bool leavePage(CustomerProgram& program, EditorPage& page) {
-    program.fieldEditor.request().clearKeyContexts();
     auto& editor = program.editor;
     if (!editor.changesPending) return true;
     editor.changesPending = false;
@@ -139,46 +130,46 @@ void togglePromptMark(CustomerProgram& program, EditorPage& page, int field) {
 enum class Outcome { Stay, Restart, Left };
 
 // What a key that ended an entry does; `field` moves with the cursor.
-Outcome handleKey(CustomerProgram& program, EditorPage& page, common::KeyClass key, int& field) {
+Outcome handleKey(CustomerProgram& program, EditorPage& page, KeyClass key, int& field) {
     auto& state = program.state;
     auto& editor = program.editor;
     auto leaveOrRestart = [&] {
         return leavePage(program, page) ? Outcome::Left : Outcome::Restart;
     };
     switch (key) {
-        case 1:
+        case KeyClass::F1:
             editor.movingBackward = true;
             page.show(field);
             field = previousField(page, field);
             return Outcome::Stay;
-        case 3:
-        case 4:
+        case KeyClass::F3:
+        case KeyClass::F4:
             state.editorFrameDrawn = false;
             state.editorPage = page.pageForKey(key);
             page.beforePageSwitch();
             return leaveOrRestart();
-        case 5:
-        case 6:
+        case KeyClass::F5:
+        case KeyClass::F6:
             editor.pageBeforeStepping = page.number();
             editor.stepping = true;
             editor.resumeFieldAfterStepping = field;
             state.editorPage = 0;
-            if (leavePage(program, page)) stepCustomer(program, key == 5 ? -1 : 1);
+            if (leavePage(program, page)) stepCustomer(program, key == KeyClass::F5 ? -1 : 1);
             return Outcome::Restart;
-        case 7:
+        case KeyClass::F7:
             togglePromptMark(program, page, field);
             return Outcome::Restart;
-        case 9:
+        case KeyClass::F9:
             if (auto next = page.jump(field)) {
                 field = *next;
                 return Outcome::Stay;
             }
             return Outcome::Left;
-        case kF10:
+        case KeyClass::F10:
             editor.changesPending = false;
             state.editorPage = 0;
             return leaveOrRestart();
-        case kEsc:
+        case KeyClass::Esc:
             state.editorPage = 0;
             return leaveOrRestart();
         default:
@@ -197,8 +188,12 @@ int labelEntry(const CustomerProgram& program, int page, int field) {
     return fieldSkipped(program, page, field) ? data::skip::kSkipped : data::skip::kStops;
 }
 
-int steppingContext(const CustomerProgram& program) {
-    return program.steppingOffered() ? 1 : 0;
+common::EndingKeys withStepping(const CustomerProgram& program, common::EndingKeys keys) {
+    if (program.steppingOffered()) {
+        keys.add(KeyClass::F5);
+        keys.add(KeyClass::F6);
+    }
+    return keys;
 }
 
 std::string framed(std::string_view text, int width) {
@@ -247,19 +242,20 @@ void rewriteTitleNumber(CustomerProgram& program) {
 
 void runFieldLoop(CustomerProgram& program, EditorPage& page) {
     auto& editor = program.editor;
-    auto& request = program.fieldEditor.request();
     for (;;) {
         int field = startField(program, page);
-        setKeyContexts(program, page);
         bool again = false;  // a refused value: the same field once more
         for (Outcome outcome = Outcome::Stay; outcome == Outcome::Stay;) {
             if (!again) field = stopAt(program, page, field);
             again = false;
             editor.currentField = field;
+            common::EntryRequest request;
             page.setUp(field, request);
             request.initialText = page.text(field);
+            request.endingKeys = page.endingKeys();
+            request.f2AsEnter = true;
             request.movingBackward = &editor.movingBackward;
-            common::EntryResult result = program.fieldEditor.edit();
+            common::EntryResult result = program.fieldEditor.edit(request);
             if (!result.accepted()) {
                 outcome = handleKey(program, page, result.keyClass, field);
                 if (outcome == Outcome::Left) return;

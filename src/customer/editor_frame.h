@@ -6,7 +6,6 @@
 // EditorPage; runFieldLoop() does the rest and returns once the page has
 // been left.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,11 +30,11 @@ class EditorPage {
     // without a membership) is passed over in the direction of the move and
     // does not count for the toggle's at-least-one rule.
     virtual bool reachable(int field) const = 0;
-    // The key contexts of the page's field loop (F1-F10) and of Esc.
-    virtual std::array<int, 10> keyContexts() const = 0;
-    virtual int escContext() const = 0;
+    // The keys that end an entry of the page's field loop; F2 always acts
+    // as Enter.
+    virtual common::EndingKeys endingKeys() const = 0;
     // The page F3 and F4 lead to.
-    virtual int pageForKey(int key) const = 0;
+    virtual int pageForKey(common::KeyClass key) const = 0;
 
     // Kind, place, length and range of the field's entry; anything the page
     // paints when the cursor arrives at the field.
@@ -71,8 +70,8 @@ bool fieldSkipped(const CustomerProgram& program, int page, int field);
 // The colour scheme entry a field's label is drawn in: its prompt mark.
 int labelEntry(const CustomerProgram& program, int page, int field);
 
-// The key contexts of F5 and F6: offered only where stepping is.
-int steppingContext(const CustomerProgram& program);
+// The page's keys with F5 and F6 added where stepping is offered.
+common::EndingKeys withStepping(const CustomerProgram& program, common::EndingKeys keys);
 
 // A text shown as `width` characters: one blank, the text cut or padded to
 // the width, one blank.

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ask.h"
 #include "common/dates.h"
 #include "common/fixed_text.h"
 #include "common/picture.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/editor_frame.h"
-#include "customer/entry.h"
 #include "customer/program.h"
 #include "data/company_file.h"
 #include "data/customers.h"
@@ -25,6 +25,8 @@
 #include "platform/glyphs.h"
 
 namespace reelkeep::customer {
+
+using common::FieldKind;
 
 namespace {
 
@@ -199,9 +201,14 @@ class InvoiceReview {
     std::optional<int> askWhich() {
         const std::string count = text(invoiceCount_);
         program_.write(13, 46, "Enter invoice to review (1-" + count + "): ", pair::kNormal);
-        const auto answer = askField(
-            program_, {FieldKind::WholeNumber, 13, 76, 1, 1, static_cast<double>(invoiceCount_),
-                       "1", &program_.editor.movingBackward});
+        const auto answer = common::askField(program_.fieldEditor,
+                                             {.kind = FieldKind::WholeNumber,
+                                              .row = 13,
+                                              .column = 76,
+                                              .smallest = 1,
+                                              .largest = static_cast<double>(invoiceCount_),
+                                              .initialText = "1",
+                                              .movingBackward = &program_.editor.movingBackward});
         if (!answer) return std::nullopt;
         if (answer->empty()) return 1;
         return std::clamp(static_cast<int>(data::readWhole(*answer)), 1, invoiceCount_);
@@ -209,9 +216,8 @@ class InvoiceReview {
 
     // True for Enter (the other page), false for Esc (back to page 2).
     bool waitForPageKey() {
-        const platform::Key key =
-            waitForKey(program_, [](platform::Key k) { return isKey(k, 13) || isKey(k, 27); });
-        return isKey(key, 13);
+        return common::waitForKey(program_.frame, {platform::kEnter, platform::kEsc}) ==
+               platform::kEnter;
     }
 
     // Shows screenful `part` of the page; returns how many the page takes.

@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/ask.h"
 #include "common/fixed_text.h"
 #include "common/printout.h"
 #include "common/screen.h"
-#include "customer/entry.h"
 #include "customer/program.h"
 #include "data/company_file.h"
 
 namespace reelkeep::customer {
+
+using common::FieldKind;
 
 namespace {
 
@@ -28,8 +30,11 @@ bool wantsPrintout(CustomerProgram& program) {
                 common::attr::kSecondLabel);
 
     // Esc goes back to the page as No does.
-    const auto answer = askField(
-        program, {FieldKind::YesNo, kQuestionRow, 70, 1, 0, 0, "", &program.editor.movingBackward});
+    const auto answer =
+        common::askField(program.fieldEditor, {.kind = FieldKind::YesNo,
+                                               .row = kQuestionRow,
+                                               .column = 70,
+                                               .movingBackward = &program.editor.movingBackward});
     return answer && *answer == "Y";
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ask.h"
 #include "common/fixed_text.h"
 #include "common/screen.h"
-#include "customer/entry.h"
 #include "customer/match_sort.h"
 #include "customer/program.h"
 #include "customer/store_prompt.h"
@@ -18,6 +18,8 @@
 #include "platform/glyphs.h"
 
 namespace reelkeep::customer {
+
+using common::FieldKind;
 
 namespace {
 
@@ -144,7 +146,7 @@ std::optional<long> MatchList::run() {
 Outcome MatchList::lookAtKeyboard() {
     const auto key = program_.keyboard().poll();
     if (!key) return {};
-    if (isKey(*key, 27)) {
+    if (*key == platform::kEsc) {
         restore();
         return {Outcome::Kind::Aborted};
     }
@@ -219,14 +221,14 @@ Outcome MatchList::endOfMatches() {
 Outcome MatchList::keyWait(bool more) {
     for (;;) {
         const platform::Key key = program_.keyboard().wait();
-        if (isKey(key, 'S') && lineCount() >= 2 && !sorted_) {
+        if (key == platform::character('S') && lineCount() >= 2 && !sorted_) {
             sortPage();
-        } else if (isKey(key, 27)) {
+        } else if (key == platform::kEsc) {
             restore();
             return {Outcome::Kind::Aborted};
-        } else if (isKey(key, 13) && more && lineCount() == kLinesPerPage) {
+        } else if (key == platform::kEnter && more && lineCount() == kLinesPerPage) {
             return {Outcome::Kind::NextPage};
-        } else if (isKey(key, 13) && !more && lineCount() == 1) {
+        } else if (key == platform::kEnter && !more && lineCount() == 1) {
             return select(1);
         } else if (const int line = lineOfLetter(key)) {
             return select(line);
@@ -299,8 +301,8 @@ bool Lookup::run() {
     for (;;) {
         if (paint) paintPrompt();
         paint = false;
-        const auto answer =
-            askField(program_, {FieldKind::Text, kPromptRow, fieldColumn(), 12, 0, 0, ""});
+        const auto answer = common::askField(program_.fieldEditor,
+                                             {FieldKind::Text, kPromptRow, fieldColumn(), 12});
         if (!answer) return false;
         if (answer->empty()) {
             program_.beep();

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/ask.h"
 #include "common/screen.h"
-#include "customer/entry.h"
 #include "customer/program.h"
 #include "data/number_text.h"
 #include "data/options.h"
@@ -11,6 +11,8 @@
 #include "data/store_counters.h"
 
 namespace reelkeep::customer {
+
+using common::FieldKind;
 
 namespace {
 
@@ -107,8 +109,8 @@ Place menuEntry(CustomerProgram& program) {
     paintMenu(program);
     paintStoreStatusLines(program);
     for (;;) {
-        const auto selection =
-            askField(program, {FieldKind::Selection, 24, 21, 1, 0, kLargestSelection, ""});
+        const auto selection = common::askField(
+            program.fieldEditor, {FieldKind::Selection, 24, 21, 1, 0, kLargestSelection});
         if (!selection) return Place::Exit;
         if (!selection->empty()) return placeOf(static_cast<int>(data::readWhole(*selection)));
         program.bell();

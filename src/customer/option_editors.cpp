@@ -30,7 +30,6 @@ namespace pair = common::pair;
 constexpr int kEntries = 25;
 constexpr int kNameWidth = 20;
 constexpr int kZipWidth = 10;
-constexpr int kLeaveContext = 1;
 
 // What sets the two editors apart.
 struct OptionList {
@@ -66,7 +65,6 @@ class OptionEditor {
                 redisplay();
                 if (!result.esc()) abandonChanges();
                 if (program_.state.optionsChanged) data::saveOptions(program_.files, options_);
-                program_.fieldEditor.request().clearKeyContexts();
                 return;
             }
         }
@@ -140,23 +138,17 @@ class OptionEditor {
 
     common::EntryResult edit() {
         const int i = entry();
-        common::EntryRequest& request = program_.fieldEditor.request();
-        request.kind = common::FieldKind::Text;
-        request.row = rowOf(i);
-        request.column = leftOf(i) + (column() == 1 ? 3 : 26);
-        request.length = column() == 1 ? kNameWidth : kZipWidth;
-        request.smallest = 0;
-        request.largest = 0;
-        request.initialText = value(i, column());
-        request.quoteAsApostrophe = true;
-        request.trailingBlanks = 0;
-        request.movingBackward = nullptr;
-        request.clearKeyContexts();
-        request.keyContext(1) = kLeaveContext;
-        request.keyContext(2) = kLeaveContext;
-        request.keyContext(10) = kLeaveContext;
-        request.escContext = kLeaveContext;
-        return program_.fieldEditor.edit();
+        using K = common::KeyClass;
+        return program_.fieldEditor.edit({
+            .kind = common::FieldKind::Text,
+            .row = rowOf(i),
+            .column = leftOf(i) + (column() == 1 ? 3 : 26),
+            .length = column() == 1 ? kNameWidth : kZipWidth,
+            .initialText = value(i, column()),
+            .endingKeys = {K::F1, K::F10, K::Esc},
+            .f2AsEnter = true,
+            .quoteAsApostrophe = true,
+        });
     }
 
     // Stores a typed value. The file keeps one entry per line, so a

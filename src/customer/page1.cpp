@@ -117,12 +117,13 @@ class Page1 final : public EditorPage {
     int number() const override { return kPage; }
     std::span<const int> order() const override { return kOrder; }
     bool reachable(int) const override { return true; }
-    std::array<int, 10> keyContexts() const override {
-        const int stepping = steppingContext(program_);
-        return {3, 1, 1, 1, stepping, stepping, 1, 0, 1, 2};
+    common::EndingKeys endingKeys() const override {
+        using K = common::KeyClass;
+        return withStepping(program_, {K::F1, K::F3, K::F4, K::F7, K::F9, K::F10, K::Esc});
     }
-    int escContext() const override { return 7; }
-    int pageForKey(int key) const override { return key == 3 ? 3 : 2; }
+    int pageForKey(common::KeyClass key) const override {
+        return key == common::KeyClass::F3 ? 3 : 2;
+    }
 
     void setUp(int number, common::EntryRequest& request) override {
         if (number == 13 || number == 15 || number == 21 || number == 23) {

@@ -120,12 +120,16 @@ class Page2 final : public EditorPage {
     bool reachable(int number) const override {
         return !(noMembership() && (number == kStartField || number == kExpirationField));
     }
-    std::array<int, 10> keyContexts() const override {
-        const int stepping = steppingContext(program_);
-        return {4, 1, 2, 2, stepping, stepping, 2, 0, invoicesOffered() ? 2 : 0, 3};
+    common::EndingKeys endingKeys() const override {
+        using K = common::KeyClass;
+        common::EndingKeys keys =
+            withStepping(program_, {K::F1, K::F3, K::F4, K::F7, K::F10, K::Esc});
+        if (invoicesOffered()) keys.add(K::F9);
+        return keys;
     }
-    int escContext() const override { return 8; }
-    int pageForKey(int key) const override { return key == 3 ? 1 : 3; }
+    int pageForKey(common::KeyClass key) const override {
+        return key == common::KeyClass::F3 ? 1 : 3;
+    }
 
     void setUp(int number, common::EntryRequest& request) override {
         const Field& f = field(number);
@@ -198,8 +202,6 @@ class Page2 final : public EditorPage {
     }
 
     std::optional<int> jump(int number) override {
-        auto& request = program_.fieldEditor.request();
-        for (int key : {1, 2, 3, 4, 5, 6, 10}) request.keyContext(key) = 0;
         program_.editor.stepping = false;
         program_.state.editorFrameDrawn = false;
         show(number);

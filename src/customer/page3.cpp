@@ -47,16 +47,7 @@ constexpr int kDollarsRow = 8;
 constexpr int kValuesColumn = 30;
 constexpr int kOutColumn = 76;
 
-// The handlers the page names for its keys.
-namespace context {
-constexpr int kPrevious = 5;
-constexpr int kAsEnter = 1;
-constexpr int kOtherPage = 3;
-constexpr int kStep = 1;
-constexpr int kPrint = 3;
-constexpr int kAbort = 4;
-constexpr int kSaveAndLeave = 9;
-}  // namespace context
+using common::KeyClass;
 
 constexpr std::string_view kPeriodHeads =
     "                             PERIOD A     PERIOD B     PERIOD C";
@@ -276,20 +267,20 @@ class Page3 {
                 return End::Left;
             }
             switch (result.keyClass) {
-                case 1:
+                case KeyClass::F1:
                     showRowOf(field);
                     field = field == kFirstField ? kLastField : field - 1;
                     break;
-                case 3:
-                case 4:
+                case KeyClass::F3:
+                case KeyClass::F4:
                     state_.editorFrameDrawn = false;
-                    state_.editorPage = result.keyClass == 3 ? 2 : 1;
+                    state_.editorPage = result.keyClass == KeyClass::F3 ? 2 : 1;
                     leave();
                     return End::Left;
-                case 5:
-                case 6:
-                    step(result.keyClass == 5 ? -1 : 1);
-                case 9:
+                case KeyClass::F5:
+                case KeyClass::F6:
+                    step(result.keyClass == KeyClass::F5 ? -1 : 1);
+                case KeyClass::F9:
                     return End::Print;
                 default:  // F10
                     if (editor_.changesPending) state_.adding = false;
@@ -303,33 +294,19 @@ class Page3 {
 
     common::EntryResult edit(int field) {
         const FieldSetUp setUp = setUpOf(field);
-        common::EntryRequest& request = program_.fieldEditor.request();
-        request.kind = setUp.amount ? FieldKind::Decimal : FieldKind::WholeNumber;
-        request.row = setUp.row;
-        request.column = setUp.column;
-        request.length = setUp.amount ? 7 : 3;
-        request.smallest = 0;
-        request.largest = setUp.amount ? 9999.99 : 999;
-        request.initialText = currentText(field);
-        request.quoteAsApostrophe = false;
-        request.trailingBlanks = 0;
-        request.movingBackward = &editor_.movingBackward;
-        setKeyContexts(request);
-        return program_.fieldEditor.edit();
-    }
-
-    void setKeyContexts(common::EntryRequest& request) const {
-        request.clearKeyContexts();
-        request.keyContext(1) = context::kPrevious;
-        request.keyContext(2) = context::kAsEnter;
-        request.keyContext(3) = context::kOtherPage;
-        request.keyContext(4) = context::kOtherPage;
-        const int step = program_.steppingOffered() ? context::kStep : 0;
-        request.keyContext(5) = step;
-        request.keyContext(6) = step;
-        request.keyContext(9) = context::kPrint;
-        request.keyContext(10) = context::kAbort;
-        request.escContext = context::kSaveAndLeave;
+        using K = KeyClass;
+        return program_.fieldEditor.edit({
+            .kind = setUp.amount ? FieldKind::Decimal : FieldKind::WholeNumber,
+            .row = setUp.row,
+            .column = setUp.column,
+            .length = setUp.amount ? 7 : 3,
+            .smallest = 0,
+            .largest = setUp.amount ? 9999.99 : 999,
+            .initialText = currentText(field),
+            .endingKeys = withStepping(program_, {K::F1, K::F3, K::F4, K::F9, K::F10, K::Esc}),
+            .f2AsEnter = true,
+            .movingBackward = &editor_.movingBackward,
+        });
     }
 
     std::string currentText(int field) const {
@@ -352,7 +329,6 @@ class Page3 {
     // ---- Leaving ------------------------------------------------------------
 
     void leave() {
-        program_.fieldEditor.request().clearKeyContexts();
         if (!editor_.changesPending) return;
         editor_.changesPending = false;
         if (editor_.currentField >= kFirstField && editor_.currentField <= kLastDollarsField)

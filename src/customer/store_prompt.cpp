@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "common/ask.h"
 #include "common/screen.h"
-#include "customer/entry.h"
 #include "customer/program.h"
 #include "data/customers.h"
 #include "data/number_text.h"
 #include "data/store_counters.h"
 
 namespace reelkeep::customer {
+
+using common::FieldKind;
 
 namespace {
 
@@ -33,8 +35,8 @@ std::string ask(CustomerProgram& program, const Variant& variant) {
         state.firstStorePrompt = false;
         return "1";
     }
-    const auto answer =
-        askField(program, {FieldKind::WholeNumber, kPromptRow, variant.column, 1, 1, 4, "1"});
+    const auto answer = common::askField(
+        program.fieldEditor, {FieldKind::WholeNumber, kPromptRow, variant.column, 1, 1, 4, "1"});
     if (!answer) goTo(Place::MenuEntry);
     return *answer;
 }

@@ -48,7 +48,7 @@ class GlanceScreen {
         draw();
         for (int escapes = 0; escapes < 2;) {
             const platform::Key key = frame_.console.keyboard.wait();
-            escapes = !key.extended() && key.code == platform::code::kEsc ? escapes + 1 : 0;
+            escapes = key == platform::kEsc ? escapes + 1 : 0;
             showKey(key, escapes == 1);
         }
         leave();

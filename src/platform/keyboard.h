@@ -15,7 +15,7 @@ namespace reelkeep::platform {
 struct Key {
     std::uint8_t code = 0;
     std::uint8_t scan = 0;
-    bool extended() const { return code == 0; }
+    constexpr bool extended() const { return code == 0; }
     bool operator==(const Key&) const = default;
 };
 
@@ -47,11 +47,51 @@ inline constexpr std::uint8_t kAlt1 = 120;  // Alt-1 ... Alt-0 are 120-129
 inline constexpr std::uint8_t kAlt0 = 129;
 }  // namespace scan
 
-inline Key functionKey(int number) {
-    return Key{0, static_cast<std::uint8_t>(scan::kF1 + number - 1)};
-}
-inline Key character(char c) {
+constexpr Key character(char c) {
     return Key{static_cast<std::uint8_t>(c), 0};
+}
+constexpr Key extendedKey(std::uint8_t scanCode) {
+    return Key{0, scanCode};
+}
+
+// The keys the programs name. Screens compare keys with these, never with
+// raw codes.
+inline constexpr Key kCtrlC = character(code::kCtrlC);
+inline constexpr Key kCtrlD = character(code::kCtrlD);
+inline constexpr Key kBackspace = character(code::kBackspace);
+inline constexpr Key kTab = character(code::kTab);
+inline constexpr Key kEnter = character(code::kEnter);
+inline constexpr Key kEsc = character(code::kEsc);
+inline constexpr Key kHome = extendedKey(scan::kHome);
+inline constexpr Key kUp = extendedKey(scan::kUp);
+inline constexpr Key kPageUp = extendedKey(scan::kPageUp);
+inline constexpr Key kLeft = extendedKey(scan::kLeft);
+inline constexpr Key kRight = extendedKey(scan::kRight);
+inline constexpr Key kEnd = extendedKey(scan::kEnd);
+inline constexpr Key kDown = extendedKey(scan::kDown);
+inline constexpr Key kPageDown = extendedKey(scan::kPageDown);
+inline constexpr Key kInsert = extendedKey(scan::kInsert);
+inline constexpr Key kDelete = extendedKey(scan::kDelete);
+
+// F1-F10 by number 1-10.
+constexpr Key functionKey(int number) {
+    return extendedKey(static_cast<std::uint8_t>(scan::kF1 + number - 1));
+}
+// Alt-1 ... Alt-9 by number 1-9, Alt-0 by number 10.
+constexpr Key altDigitKey(int number) {
+    return extendedKey(static_cast<std::uint8_t>(scan::kAlt1 + number - 1));
+}
+// The number of an F1-F10 key (1-10), or 0 for any other key.
+constexpr int functionKeyNumber(Key key) {
+    return key.extended() && key.scan >= scan::kF1 && key.scan <= scan::kF10
+               ? key.scan - scan::kF1 + 1
+               : 0;
+}
+// The number of an Alt-digit key (1-10, Alt-0 is 10), or 0 for any other key.
+constexpr int altDigitNumber(Key key) {
+    return key.extended() && key.scan >= scan::kAlt1 && key.scan <= scan::kAlt0
+               ? key.scan - scan::kAlt1 + 1
+               : 0;
 }
 
 // Where keys come from: the terminal, or a test script.

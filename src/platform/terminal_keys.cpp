@@ -12,7 +12,7 @@ namespace reelkeep::platform {
 
 namespace {
 
-constexpr unsigned char kEsc = 27;
+constexpr unsigned char kEscByte = 27;
 constexpr std::size_t kLongestSequence = 32;
 
 Key extended(int scanCode) {
@@ -300,15 +300,15 @@ void KeyDecoder::finishEscape(bool complete) {
     if (complete) return emit(completeSequence(sequence));
     // Cut short: ESC alone is the Esc key, and the Alt forms of the two
     // sequence introducers are the keys Alt-[ and Alt-O.
-    if (sequence.size() == 1) return emit(plain(kEsc));
+    if (sequence.size() == 1) return emit(plain(kEscByte));
     if (sequence == "\x1b[") return emit(extended(26));
     if (sequence == "\x1bO") return emit(extended(24));
 }
 
 void KeyDecoder::feedEscapeByte(unsigned char byte) {
-    if (byte == kEsc) {
+    if (byte == kEscByte) {
         finishEscape(false);
-        pending_.push_back(static_cast<char>(kEsc));
+        pending_.push_back(static_cast<char>(kEscByte));
         return;
     }
     pending_.push_back(static_cast<char>(byte));
@@ -333,8 +333,8 @@ void KeyDecoder::feedUtf8Byte(unsigned char byte) {
 }
 
 void KeyDecoder::feedFreshByte(unsigned char byte) {
-    if (byte == kEsc) {
-        pending_.push_back(static_cast<char>(kEsc));
+    if (byte == kEscByte) {
+        pending_.push_back(static_cast<char>(kEscByte));
     } else if (byte < 0x80) {
         emit(controlByte(byte));
     } else if ((utf8Length_ = utf8Length(byte)) != 0) {
@@ -355,13 +355,13 @@ void KeyDecoder::feed(int input) {
     if (input < 0) return;
     const auto byte = static_cast<unsigned char>(input);
     if (pending_.empty()) return feedFreshByte(byte);
-    if (pending_[0] == static_cast<char>(kEsc)) return feedEscapeByte(byte);
+    if (pending_[0] == static_cast<char>(kEscByte)) return feedEscapeByte(byte);
     feedUtf8Byte(byte);
 }
 
 void KeyDecoder::timeout() {
     if (pending_.empty()) return;
-    if (pending_[0] == static_cast<char>(kEsc)) return finishEscape(false);
+    if (pending_[0] == static_cast<char>(kEscByte)) return finishEscape(false);
     pending_.clear();
 }
 

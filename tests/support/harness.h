@@ -22,24 +22,24 @@ namespace reelkeep::testing {
 
 using platform::Key;
 
-inline const Key kEnter{13, 0};
-inline const Key kEsc{27, 0};
-inline const Key kBackspace{8, 0};
-inline const Key kTab{9, 0};
-inline const Key kCtrlC{3, 0};
-inline const Key kCtrlD{4, 0};
-inline const Key kLeft{0, platform::scan::kLeft};
-inline const Key kRight{0, platform::scan::kRight};
-inline const Key kUp{0, platform::scan::kUp};
-inline const Key kDown{0, platform::scan::kDown};
-inline const Key kHome{0, platform::scan::kHome};
-inline const Key kEnd{0, platform::scan::kEnd};
-inline Key F(int number) {
+using platform::kBackspace;
+using platform::kCtrlC;
+using platform::kCtrlD;
+using platform::kDown;
+using platform::kEnd;
+using platform::kEnter;
+using platform::kEsc;
+using platform::kHome;
+using platform::kLeft;
+using platform::kRight;
+using platform::kTab;
+using platform::kUp;
+constexpr Key F(int number) {
     return platform::functionKey(number);
 }
 // Alt-1 ... Alt-9 are 1-9, Alt-0 is 10.
-inline Key Alt(int number) {
-    return Key{0, static_cast<std::uint8_t>(platform::scan::kAlt1 + number - 1)};
+constexpr Key Alt(int number) {
+    return platform::altDigitKey(number);
 }
 
 // Thrown into the program when the script has nothing more for it; the

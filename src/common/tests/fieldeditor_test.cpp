@@ -32,12 +32,13 @@ struct Editing {
         h.block().bell = "\a";
     }
 
-    EntryRequest& request() { return editor.request(); }
+    EntryRequest& request() { return request_; }
 
-    // Runs one entry; nothing when the script ran out before it returned.
+    // Runs one entry of the request; nothing when the script ran out
+    // before it returned.
     std::optional<EntryResult> run() {
         std::optional<EntryResult> result;
-        h.run([&] { result = editor.edit(); });
+        h.run([&] { result = editor.edit(request_); });
         return result;
     }
 
@@ -49,6 +50,7 @@ struct Editing {
 
     Harness h;
     FieldEditor editor{h.frame()};
+    EntryRequest request_;
 };
 
 void ask(EntryRequest& request, FieldKind kind, int length, double smallest, double largest,
@@ -190,7 +192,12 @@ TEST(FieldEditorDisplay, ShowsCursorInitialTextFillersAndTrailingBlanks) {
     // Enter wipes the cursor block and leaves the rest for the caller.
     EXPECT_EQ(e.h.text(5, 10, 7), "Z BC\x16\x16\x16");
     EXPECT_EQ(e.h.attributeAt(5, 11), kValueColour);
-    EXPECT_EQ(e.request().trailingBlanks, 0);
+    // The next entry asks for no trailing blanks and writes none.
+    e.h.video().put(0, 5, 17, "yyy", 7);
+    ask(e.request(), FieldKind::Text, 6, 0, 0, "ABC");
+    e.request().trailingBlanks = 0;
+    e.h.then([&] { EXPECT_EQ(e.h.text(5, 17, 3), "yyy"); }).press(kEnter);
+    ASSERT_TRUE(e.run());
 }
 
 TEST(FieldEditorDisplay, CursorIsTheBlocksCursorText) {
@@ -375,13 +382,12 @@ TEST(FieldEditorMessages, StandWhereTheProgramPutsThem) {
 TEST(FieldEditorMessages, AFunctionKeyDuringTheMessageEndsTheEntryAtOnce) {
     Editing e;
     ask(e.request(), FieldKind::WholeNumber, 2, 0, 50);
-    e.request().keyContext(4) = 2;
+    e.request().endingKeys = {KeyClass::F4};
     // 60 is too large; F4 comes while the message is up.
     e.h.type("60").then([&] { EXPECT_EQ(e.message(), "TOO LARGE!"); }).press(F(4));
     const auto result = e.run();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->keyClass, functionKey(4));
-    EXPECT_EQ(result->context, 2);
     EXPECT_EQ(result->text, "6");
     EXPECT_EQ(e.message(), kNoMessage);
     EXPECT_EQ(e.h.clock().elapsed().count(), 0) << "the key ended the wait";
@@ -421,37 +427,30 @@ TEST(FieldEditorMessages, CustomerProgramDropsTypeAheadAfterTheWait) {
 
 // ---- Function keys, Esc and the key contexts ---------------------------------
 
-TEST(FieldEditorKeys, EndTheEntryOnlyWhenTheirContextAllowsIt) {
+TEST(FieldEditorKeys, EndTheEntryOnlyWhenTheRequestNamesThem) {
     struct Case {
         const char* what;
-        int escContext;
-        int f2Context;
-        int f3Context;
+        KeyClass ending;
         Key key;
         KeyClass keyClass;
-        int context;
-        int bells;
     };
     const Case cases[] = {
-        {"F3 with a context", 0, 0, 4, F(3), 3, 4, 0},
-        {"Esc with a context", 7, 0, 0, kEsc, key_class::kEsc, 7, 0},
-        {"F2 with context 2 is a key", 0, 2, 0, F(2), 2, 2, 0},
+        {"F3 named", KeyClass::F3, F(3), KeyClass::F3},
+        {"Esc named", KeyClass::Esc, kEsc, KeyClass::Esc},
+        {"F2 named, not as Enter, is a key", KeyClass::F2, F(2), KeyClass::F2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Editing e;
         ask(e.request(), FieldKind::Text, 5, 0, 0);
-        e.request().escContext = c.escContext;
-        e.request().keyContext(2) = c.f2Context;
-        e.request().keyContext(3) = c.f3Context;
+        e.request().endingKeys = {c.ending};
         e.h.type("AB").press(F(4)).press(c.key);
         const auto result = e.run();
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->accepted());
         EXPECT_EQ(result->keyClass, c.keyClass);
-        EXPECT_EQ(result->context, c.context);
         EXPECT_EQ(result->text, "AB");
-        EXPECT_EQ(e.bells(), 1);  // F4 had no context
+        EXPECT_EQ(e.bells(), 1);  // F4 was not named
     }
 }
 
@@ -463,16 +462,16 @@ TEST(FieldEditorKeys, RefusedAndOrdinaryMeaningsOfSpecialKeys) {
         int bells;
     };
     const Case cases[] = {
-        {"F2 with context 1 accepts", {character('7'), F(2)}, "7", 0},
-        {"Esc without a context is a character", {character('A'), kEsc, kEnter}, "A\x1B", 0},
+        {"F2 as Enter accepts", {character('7'), F(2)}, "7", 0},
+        {"Esc not named is a character", {character('A'), kEsc, kEnter}, "A\x1B", 0},
         {"keys without a meaning ring", {kUp, kHome, Key{0, 133}, character('1'), kEnter}, "1", 3},
-        {"F1 without a context rings", {F(1), character('1'), kEnter}, "1", 1},
+        {"F1 not named rings", {F(1), character('1'), kEnter}, "1", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Editing e;
         ask(e.request(), FieldKind::Text, 5, 0, 0);
-        e.request().keyContext(2) = 1;
+        e.request().f2AsEnter = true;
         for (Key key : c.keys) e.h.press(key);
         const auto result = e.run();
         ASSERT_TRUE(result);
@@ -485,7 +484,7 @@ TEST(FieldEditorKeys, RefusedAndOrdinaryMeaningsOfSpecialKeys) {
 TEST(FieldEditorKeys, F2AsEnterStillChecksTheSmallestValue) {
     Editing e;
     ask(e.request(), FieldKind::WholeNumber, 3, 10, 999);
-    e.request().keyContext(2) = 1;
+    e.request().f2AsEnter = true;
     e.h.type("5").press(F(2)).then([&] { EXPECT_EQ(e.message(), "TOO SMALL!"); });
     e.h.type("0").press(F(2));
     const auto result = e.run();
@@ -493,32 +492,36 @@ TEST(FieldEditorKeys, F2AsEnterStillChecksTheSmallestValue) {
     EXPECT_EQ(result->text, "50");
 }
 
-TEST(FieldEditorKeys, AcceptingClearsQuoteAndMovingBackwardFlags) {
+TEST(FieldEditorKeys, AcceptingClearsMovingBackwardAndNoSettingOutlivesItsEntry) {
     Editing e;
     bool movingBackward = true;
     ask(e.request(), FieldKind::Text, 8, 0, 0);
     e.request().quoteAsApostrophe = true;
     e.request().movingBackward = &movingBackward;
-    e.request().keyContext(1) = 1;
+    e.request().endingKeys = {KeyClass::F1};
     e.h.type("O\"NEIL").press(F(1));
     auto result = e.run();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->text, "O'NEIL");
-    // Leaving by a key keeps both for the screen's handler.
+    // Leaving by a key keeps the flag for the screen's handler.
     EXPECT_TRUE(movingBackward);
-    EXPECT_TRUE(e.request().quoteAsApostrophe);
 
     e.h.type("O\"NEIL\r");
     result = e.run();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->text, "O'NEIL");
     EXPECT_FALSE(movingBackward);
-    EXPECT_FALSE(e.request().quoteAsApostrophe);
 
-    e.h.type("\"\r");
+    // The next entry's request names neither the quote nor F1.
+    ask(e.request(), FieldKind::Text, 8, 0, 0);
+    e.request().quoteAsApostrophe = false;
+    e.request().movingBackward = nullptr;
+    e.request().endingKeys = {};
+    e.h.type("\"").press(F(1)).type("\r");
     result = e.run();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->text, "\"");
+    EXPECT_EQ(e.bells(), 1);
 }
 
 // ---- Break and command screens ------------------------------------------------
@@ -540,7 +543,7 @@ TEST(FieldEditorInterrupts, CtrlCAndCtrlDLeadToTheirScreens) {
     bool reset = false;
     e.h.run([&] {
         try {
-            e.editor.edit();
+            e.editor.edit(e.request());
         } catch (const ResetToFirstScreen&) {
             reset = true;
         }
@@ -571,7 +574,7 @@ TEST(FieldEditorInterrupts, ByDefaultLeadToTheCommonScreens) {
         Jump jump = Jump::None;
         e.h.run([&] {
             try {
-                e.editor.edit();
+                e.editor.edit(e.request());
             } catch (const ExitToSystem&) {
                 jump = Jump::Exit;
             } catch (const ResetToFirstScreen&) {
@@ -600,34 +603,41 @@ TEST(FieldEditorMacros, AltKeysTypeTheBlocksMacros) {
         int bells;
     };
     const Case cases[] = {
-        {"plain keys", "SMITH", "", "", {Alt(1), kEnter}, "SMITH", 0, 0},
+        {"plain keys", "SMITH", "", "", {Alt(1), kEnter}, "SMITH", KeyClass::Enter, 0},
         {"in front of what is typed after",
          "AB",
          "",
          "",
          {Alt(1), character('C'), kEnter},
          "ABC",
-         0,
+         KeyClass::Enter,
          0},
-        {"Enter inside the macro", "AB\r", "", "", {Alt(1)}, "AB", 0, 0},
-        {"Alt-0 is the tenth", "", "", "TEN", {Alt(10), kEnter}, "TEN", 0, 0},
-        {"a function key code", "AB" + f3, "", "", {Alt(1)}, "AB", 3, 0},
+        {"Enter inside the macro", "AB\r", "", "", {Alt(1)}, "AB", KeyClass::Enter, 0},
+        {"Alt-0 is the tenth", "", "", "TEN", {Alt(10), kEnter}, "TEN", KeyClass::Enter, 0},
+        {"a function key code", "AB" + f3, "", "", {Alt(1)}, "AB", KeyClass::F3, 0},
         {"another macro played in its place",
          "A" + alt2 + "C",
          "B",
          "",
          {Alt(1), kEnter},
          "ABC",
-         0,
+         KeyClass::Enter,
          0},
-        {"an empty macro rings", "", "", "", {Alt(2), character('Z'), kEnter}, "Z", 0, 1},
+        {"an empty macro rings",
+         "",
+         "",
+         "",
+         {Alt(2), character('Z'), kEnter},
+         "Z",
+         KeyClass::Enter,
+         1},
         {"an empty macro named inside rings when reached",
          "A" + alt2 + "C",
          "",
          "",
          {Alt(1), kEnter},
          "AC",
-         0,
+         KeyClass::Enter,
          1},
         // A macro that named itself would type for ever.
         {"a macro naming itself is not played again",
@@ -636,7 +646,7 @@ TEST(FieldEditorMacros, AltKeysTypeTheBlocksMacros) {
          "",
          {Alt(1), kEnter},
          "A",
-         0,
+         KeyClass::Enter,
          1},
         {"nor one naming it through another",
          "A" + alt0,
@@ -644,7 +654,7 @@ TEST(FieldEditorMacros, AltKeysTypeTheBlocksMacros) {
          "B" + alt1,
          {Alt(1), kEnter},
          "AB",
-         0,
+         KeyClass::Enter,
          1},
     };
     for (const auto& c : cases) {
@@ -654,7 +664,7 @@ TEST(FieldEditorMacros, AltKeysTypeTheBlocksMacros) {
         e.h.block().macros[2] = c.macro2;
         e.h.block().macros[10] = c.macro10;
         ask(e.request(), FieldKind::Text, 10, 0, 0);
-        e.request().keyContext(3) = 1;
+        e.request().endingKeys = {KeyClass::F3};
         for (Key key : c.keys) e.h.press(key);
         const auto result = e.run();
         ASSERT_TRUE(result);
@@ -671,8 +681,8 @@ TEST(FieldEditorMacros, OneMacroMayFillSeveralFields) {
     e.h.press(Alt(1));
     std::vector<std::string> texts;
     e.h.run([&] {
-        texts.push_back(e.editor.edit().text);
-        texts.push_back(e.editor.edit().text);
+        texts.push_back(e.editor.edit(e.request()).text);
+        texts.push_back(e.editor.edit(e.request()).text);
     });
     EXPECT_EQ(texts, (std::vector<std::string>{"SMITH", "JOHN"}));
 }
@@ -690,17 +700,17 @@ TEST(FieldEditorIdle, PollsUntilTheIdleLimitThenWaits) {
     const Case cases[] = {
         // Three empty polls pass the limit of 2; the wait then skips the
         // fourth quiet moment.
-        {"a limit", 2, character('\r'), 3 * kIdlePoll, 0},
-        {"no limit keeps polling", 0, character('\r'), 4 * kIdlePoll, 0},
+        {"a limit", 2, character('\r'), 3 * kIdlePoll, KeyClass::Enter},
+        {"no limit keeps polling", 0, character('\r'), 4 * kIdlePoll, KeyClass::Enter},
         // A function key typed while waiting is taken like any other.
-        {"a function key after the wait", 2, F(5), 3 * kIdlePoll, 5},
+        {"a function key after the wait", 2, F(5), 3 * kIdlePoll, KeyClass::F5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Editing e;
         e.h.block().idlePollLimit = c.limit;
         ask(e.request(), FieldKind::Text, 5, 0, 0);
-        e.request().keyContext(5) = 1;
+        e.request().endingKeys = {KeyClass::F5};
         e.h.timeout().timeout().timeout().timeout().press(c.key);
         const auto result = e.run();
         ASSERT_TRUE(result);

@@ -269,13 +269,11 @@ TEST(EditorFrame, FunctionKeysHaveNoFunctionOnceTheEditorIsLeft) {
     f.edit(1);
     f.h.press(kEsc);
     ASSERT_TRUE(f.runEditor());
-    // Another prompt that sets only its own field.
-    auto& request = f.program().fieldEditor.request();
-    request.kind = common::FieldKind::Text;
-    request.escContext = 0;
+    // Another prompt that asks only its own field.
+    const common::EntryRequest request{.kind = common::FieldKind::Text};
     f.h.press(F(7)).press(F(3)).press(kEnter);
     common::EntryResult result;
-    ASSERT_TRUE(f.h.run([&] { result = f.program().fieldEditor.edit(); }));
+    ASSERT_TRUE(f.h.run([&] { result = f.program().fieldEditor.edit(request); }));
     EXPECT_TRUE(result.accepted());
     EXPECT_EQ(f.bells(), 2);
 }

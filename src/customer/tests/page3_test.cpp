@@ -290,7 +290,8 @@ TEST(Page3, KeysThatLeaveSetTheNextPageAndWriteOnlyWhenNotAborted) {
         f.h.type("9").press(kEnter).press(c.key);
         f.runPage();
         auto& program = f.program();
-        const std::string key = c.key.scan == 0 ? "Esc" : "F" + std::to_string(c.key.scan - 58);
+        const std::string key =
+            c.key == kEsc ? "Esc" : "F" + std::to_string(platform::functionKeyNumber(c.key));
         EXPECT_EQ(program.state.editorPage, c.page) << key;
         EXPECT_EQ(program.state.editorFrameDrawn, c.frameDrawn) << key;
         EXPECT_EQ(f.recordB(EditorFixture::kStore, 1).trimmed(CustomerB::kMovieRentalsA),
@@ -298,7 +299,10 @@ TEST(Page3, KeysThatLeaveSetTheNextPageAndWriteOnlyWhenNotAborted) {
             << key;
         EXPECT_FALSE(program.editor.changesPending);
         // No key of the page works at the next prompt.
-        EXPECT_EQ(program.fieldEditor.request().keyContexts, (std::array<int, 10>{}));
+        f.h.press(F(3)).press(F(10)).press(kEnter);
+        common::EntryResult next;
+        ASSERT_TRUE(f.h.run([&] { next = program.fieldEditor.edit({}); })) << key;
+        EXPECT_TRUE(next.accepted()) << key;
     }
 }
 
@@ -397,7 +401,7 @@ TEST(Page3Printout, AnythingButYesPrintsNothingAndRepaintsThePage) {
         f.editOnPage3();
         f.h.press(F(9));
         f.h.press(answer);
-        if (answer.code != 27) f.h.press(kEnter);
+        if (answer != kEsc) f.h.press(kEnter);
         f.h.then([&] {
             EXPECT_EQ(f.h.text(3, 1, 13), " PAGE 3 of 3 ");
             EXPECT_EQ(f.h.text(6, 1, 28), "          TOTAL MOVIE RENTS:");

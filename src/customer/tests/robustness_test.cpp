@@ -355,7 +355,7 @@ TEST(HostileAnswers, CtrlCAndCtrlDAtEveryPromptGoThroughTheirHooksToTheMenu) {
             });
             EXPECT_FALSE(f.runWholeProgram());
             EXPECT_EQ(breaks + commands, 1) << prompt.name;
-            EXPECT_EQ(breaks, key.code == kCtrlC.code ? 1 : 0) << prompt.name;
+            EXPECT_EQ(breaks, key == kCtrlC ? 1 : 0) << prompt.name;
             EXPECT_EQ(h.frame().errors.counter2, 2) << prompt.name << ": one new beginning";
             f.expectNothingCorrupted();
         }

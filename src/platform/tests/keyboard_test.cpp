@@ -84,5 +84,30 @@ TEST(Keyboard, FlushDropsQueuedAndTypedAheadKeys) {
     EXPECT_EQ(keyboard.wait(), character('3'));
 }
 
+TEST(NamedKeys, FunctionAndAltDigitNumbersCoverOnlyTheirOwnKeys) {
+    struct Case {
+        const char* what;
+        Key key;
+        int function;
+        int altDigit;
+    };
+    const Case cases[] = {
+        {"F1", functionKey(1), 1, 0},
+        {"F10", functionKey(10), 10, 0},
+        {"Shift-F1 is no F1", Key{0, 84}, 0, 0},
+        {"F11", Key{0, 133}, 0, 0},
+        {"Alt-1", altDigitKey(1), 0, 1},
+        {"Alt-0", altDigitKey(10), 0, 10},
+        {"Alt-minus", Key{0, 130}, 0, 0},
+        {"the character with F1's scan code", Key{';', 59}, 0, 0},
+        {"Home", kHome, 0, 0},
+        {"Esc", kEsc, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(functionKeyNumber(c.key), c.function) << c.what;
+        EXPECT_EQ(altDigitNumber(c.key), c.altDigit) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace reelkeep::platform

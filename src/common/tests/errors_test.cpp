@@ -4,10 +4,13 @@
 
 #include "common/handoff_codec.h"
 #include "common/settings.h"
+#include "platform/glyphs.h"
 #include "support/harness.h"
 
 namespace reelkeep::common {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using testing::Harness;
 using testing::kEnter;
@@ -37,8 +40,8 @@ class ErrorScreenTest : public ::testing::Test {
 TEST_F(ErrorScreenTest, ShowsTheFailureWithItsFile) {
     h.then([&] {
         EXPECT_EQ(h.text(1, 7, 18), "  ERROR DETECTED  ");
-        EXPECT_EQ(h.text(1, 1, 6), std::string(6, '\xC4'));
-        EXPECT_EQ(h.row(22), std::string(80, '\xC4'));
+        EXPECT_EQ(h.text(1, 1, 6), std::string(6, glyph::kSingleHorizontal));
+        EXPECT_EQ(h.row(22), std::string(80, glyph::kSingleHorizontal));
         EXPECT_EQ(h.text(3, 1, 72),
                   "           ERROR NUMBER:  53/3/12    FILE NOT FOUND - /data/PATRA-1.FIL ");
         EXPECT_EQ(h.row(4), std::string(80, ' '));
@@ -47,7 +50,7 @@ TEST_F(ErrorScreenTest, ShowsTheFailureWithItsFile) {
         EXPECT_EQ(h.row(9), std::string(80, ' '));
         EXPECT_EQ(h.text(10, 1, 74),
                   "Record the above information and refer to your user's manual (Appendix F).");
-        EXPECT_EQ(h.text(12, 1, 26), "Press [ENTER] to reset...\xDB");
+        EXPECT_EQ(h.text(12, 1, 26), std::string("Press [ENTER] to reset...") + glyph::kFullBlock);
         EXPECT_EQ(h.text(23, 1, 75),
                   "Note:  If you can't reset from this error by pressing [ENTER], press [X] to");
         EXPECT_EQ(h.text(24, 1, 22), "re-start the program. ");
@@ -76,7 +79,7 @@ TEST_F(ErrorScreenTest, DeviceFailureHasItsOwnLine) {
         EXPECT_EQ(h.text(9, 1, 32), "           ERROR DEVICE:  LPT1: ");
         EXPECT_EQ(h.attributeAt(9, 27), 79);
         EXPECT_EQ(h.text(12, 1, 12), "Record the a");
-        EXPECT_EQ(h.text(14, 1, 26), "Press [ENTER] to reset...\xDB");
+        EXPECT_EQ(h.text(14, 1, 26), std::string("Press [ENTER] to reset...") + glyph::kFullBlock);
     });
     h.press(kEsc);
     EXPECT_EQ(show({27, 20, "LPT1:", ""}), ErrorChoice::Reset);

@@ -10,10 +10,13 @@
 #include "common/jumps.h"
 #include "common/screen.h"
 #include "common/waits.h"
+#include "platform/glyphs.h"
 #include "support/harness.h"
 
 namespace reelkeep::common {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using namespace reelkeep::testing;
 using platform::character;
@@ -21,7 +24,7 @@ using platform::character;
 constexpr std::uint8_t kCursorColour = 143;  // pair 9, 10
 constexpr std::uint8_t kEditingColour = 79;  // pair 5, 6
 constexpr std::uint8_t kValueColour = 15;    // pair 3, 4
-const std::string kBlock = "\xDB";
+const std::string kBlock(1, glyph::kFullBlock);
 const std::string kNoMessage(10, ' ');
 
 // One editor on a harness whose block carries the colour scheme and the bell.
@@ -173,7 +176,8 @@ TEST(FieldEditorDisplay, ShowsCursorInitialTextFillersAndTrailingBlanks) {
     ask(e.request(), FieldKind::Text, 6, 0, 0, "ABC   ");
     e.request().trailingBlanks = 3;
     e.h.then([&] {
-        EXPECT_EQ(e.h.text(5, 9, 12), "x" + kBlock + "ABC\x16\x16\x16" + "   x");
+        EXPECT_EQ(e.h.text(5, 9, 12),
+                  "x" + kBlock + "ABC" + std::string(3, glyph::kFillerBar) + "   x");
         EXPECT_EQ(e.h.attributeAt(5, 10), kCursorColour);
         EXPECT_EQ(e.h.attributeAt(5, 11), kEditingColour);
         EXPECT_EQ(e.h.attributeAt(5, 16), kEditingColour);
@@ -181,7 +185,7 @@ TEST(FieldEditorDisplay, ShowsCursorInitialTextFillersAndTrailingBlanks) {
     });
     e.h.type("Z").then([&] {
         // The rest of the old display stays right of the cursor.
-        EXPECT_EQ(e.h.text(5, 10, 7), "Z" + kBlock + "BC\x16\x16\x16");
+        EXPECT_EQ(e.h.text(5, 10, 7), "Z" + kBlock + "BC" + std::string(3, glyph::kFillerBar));
         EXPECT_EQ(e.h.attributeAt(5, 10), kEditingColour);
         EXPECT_EQ(e.h.attributeAt(5, 11), kCursorColour);
     });
@@ -190,7 +194,7 @@ TEST(FieldEditorDisplay, ShowsCursorInitialTextFillersAndTrailingBlanks) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->text, "Z");
     // Enter wipes the cursor block and leaves the rest for the caller.
-    EXPECT_EQ(e.h.text(5, 10, 7), "Z BC\x16\x16\x16");
+    EXPECT_EQ(e.h.text(5, 10, 7), std::string("Z BC") + std::string(3, glyph::kFillerBar));
     EXPECT_EQ(e.h.attributeAt(5, 11), kValueColour);
     // The next entry asks for no trailing blanks and writes none.
     e.h.video().put(0, 5, 17, "yyy", 7);
@@ -204,9 +208,15 @@ TEST(FieldEditorDisplay, CursorIsTheBlocksCursorText) {
     Editing e;
     e.h.block().cursorText = "_";
     ask(e.request(), FieldKind::Text, 4, 0, 0, "AB");
-    e.h.then([&] { EXPECT_EQ(e.h.text(5, 10, 5), "_AB\x16\x16"); });
-    e.h.type("X").then([&] { EXPECT_EQ(e.h.text(5, 10, 5), "X_B\x16\x16"); });
-    e.h.press(kBackspace).then([&] { EXPECT_EQ(e.h.text(5, 10, 5), "_AB\x16\x16"); });
+    e.h.then([&] {
+        EXPECT_EQ(e.h.text(5, 10, 5), std::string("_AB") + std::string(2, glyph::kFillerBar));
+    });
+    e.h.type("X").then([&] {
+        EXPECT_EQ(e.h.text(5, 10, 5), std::string("X_B") + std::string(2, glyph::kFillerBar));
+    });
+    e.h.press(kBackspace).then([&] {
+        EXPECT_EQ(e.h.text(5, 10, 5), std::string("_AB") + std::string(2, glyph::kFillerBar));
+    });
     e.h.press(kEnter);
     ASSERT_TRUE(e.run());
 }
@@ -214,13 +224,15 @@ TEST(FieldEditorDisplay, CursorIsTheBlocksCursorText) {
 TEST(FieldEditorDisplay, BackspaceBringsTheOldDisplayBack) {
     Editing e;
     ask(e.request(), FieldKind::Text, 6, 0, 0, "HELLO");
-    e.h.type("AB").then([&] { EXPECT_EQ(e.h.text(5, 10, 7), "AB" + kBlock + "LLO\x16"); });
+    e.h.type("AB").then(
+        [&] { EXPECT_EQ(e.h.text(5, 10, 7), "AB" + kBlock + "LLO" + glyph::kFillerBar); });
     e.h.press(kBackspace).then([&] {
-        EXPECT_EQ(e.h.text(5, 10, 7), "A" + kBlock + "ELLO\x16");
+        EXPECT_EQ(e.h.text(5, 10, 7), "A" + kBlock + "ELLO" + glyph::kFillerBar);
         EXPECT_EQ(e.h.attributeAt(5, 11), kCursorColour);
         EXPECT_EQ(e.h.attributeAt(5, 12), kEditingColour);
     });
-    e.h.press(kLeft).then([&] { EXPECT_EQ(e.h.text(5, 10, 7), kBlock + "HELLO\x16"); });
+    e.h.press(kLeft).then(
+        [&] { EXPECT_EQ(e.h.text(5, 10, 7), kBlock + "HELLO" + glyph::kFillerBar); });
     e.h.press(kEnter);
     const auto result = e.run();
     ASSERT_TRUE(result);
@@ -240,7 +252,9 @@ TEST(FieldEditorDisplay, BackspaceAtTheFirstPlaceOnlyBeeps) {
         SCOPED_TRACE(c.what);
         Editing e(c.program);
         ask(e.request(), FieldKind::Text, 4, 0, 0, "OLD");
-        e.h.press(kBackspace).then([&] { EXPECT_EQ(e.h.text(5, 10, 5), kBlock + "OLD\x16"); });
+        e.h.press(kBackspace).then([&] {
+            EXPECT_EQ(e.h.text(5, 10, 5), kBlock + "OLD" + glyph::kFillerBar);
+        });
         e.h.press(kEnter);
         const auto result = e.run();
         ASSERT_TRUE(result);
@@ -273,10 +287,11 @@ TEST(FieldEditorDisplay, InitialTextIsCutToTheFieldAndItsTrailingBlanks) {
         std::string shown;
     };
     const std::string gap(30, ' ');
-    const std::string fillers40(40, '\x16');
+    const std::string fillers40(40, glyph::kFillerBar);
     const Case cases[] = {
         {"longer than the field", kCustomerProgram, "ABCDEF", 3, "ABC"},
-        {"trailing blanks dropped", kCustomerProgram, "AB        ", 4, "AB\x16\x16"},
+        {"trailing blanks dropped", kCustomerProgram, "AB        ", 4,
+         std::string("AB") + std::string(2, glyph::kFillerBar)},
         // The longest run of blanks a field of the program keeps inside it.
         {"customer: a run of 25 blanks ends the text", kCustomerProgram, "A" + gap + "B", 40,
          "A" + fillers40.substr(1)},
@@ -537,7 +552,7 @@ TEST(FieldEditorInterrupts, CtrlCAndCtrlDLeadToTheirScreens) {
                             }});
     e.h.type("A").press(kCtrlC).then([&] {
         // A screen that comes back finds the entry as it was.
-        EXPECT_EQ(e.h.text(5, 10, 3), "A" + kBlock + "\x16");
+        EXPECT_EQ(e.h.text(5, 10, 3), "A" + kBlock + std::string(1, glyph::kFillerBar));
     });
     e.h.press(kCtrlD);
     bool reset = false;

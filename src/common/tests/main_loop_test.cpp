@@ -8,10 +8,13 @@
 #include "common/jumps.h"
 #include "common/settings.h"
 #include "common/startup.h"
+#include "platform/glyphs.h"
 #include "support/harness.h"
 
 namespace reelkeep::common {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using testing::Harness;
 using testing::kEnter;
@@ -194,8 +197,8 @@ TEST_F(MainLoopTest, ProgramSwitchShowsItsMessageClosesFilesAndHandsOnTheBlock) 
         if (c.messageScreen) {
             EXPECT_EQ(h.text(1, 7, static_cast<int>(c.target.message.size()) + 4),
                       "  " + c.target.message + "  ");
-            EXPECT_EQ(h.text(1, 1, 6), std::string(6, '\xAF'));
-            EXPECT_EQ(h.row(22), std::string(80, '\xAF'));
+            EXPECT_EQ(h.text(1, 1, 6), std::string(6, glyph::kRightAngles));
+            EXPECT_EQ(h.row(22), std::string(80, glyph::kRightAngles));
         } else {
             EXPECT_EQ(h.row(1), std::string(80, ' '));
         }

@@ -8,10 +8,13 @@
 
 #include "common/jumps.h"
 #include "common/screen.h"
+#include "platform/glyphs.h"
 #include "support/harness.h"
 
 namespace reelkeep::common {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using namespace reelkeep::testing;
 
@@ -105,7 +108,8 @@ TEST_F(CommandScreen, ShowsWhereCommandsRunAndHowToComeBack) {
         EXPECT_EQ(h.text(1, 7, 24), "  PERFORM DOS FUNCTION  ");
         EXPECT_EQ(h.text(3, 1, 29 + directory.size()), "Current drive and directory: " + directory);
         // The field's cursor block stands on the prompt's last blank.
-        EXPECT_EQ(h.text(5, 1, 32), "Enter DOS function to perform:\xDB\x16");
+        EXPECT_EQ(h.text(5, 1, 32), std::string("Enter DOS function to perform:") +
+                                        glyph::kFullBlock + glyph::kFillerBar);
         EXPECT_EQ(h.attributeAt(5, 31), 143);
         EXPECT_EQ(
             h.row(9),
@@ -129,7 +133,8 @@ TEST_F(CommandScreen, RunsTheTypedCommandAndWaitsForEnterOrEsc) {
         EXPECT_EQ(h.text(1, 1, 7), "total 0");
         EXPECT_EQ(h.text(2, 1, 10), "report.prn");
         EXPECT_FALSE(showsCommandScreen());
-        EXPECT_EQ(h.row(25), "Press [ENTER] to return to Reelkeep...\xDB" + std::string(41, ' '));
+        EXPECT_EQ(h.row(25), std::string("Press [ENTER] to return to Reelkeep...") +
+                                 glyph::kFullBlock + std::string(41, ' '));
         EXPECT_EQ(h.attributeAt(25, 1), 14);
         EXPECT_EQ(h.attributeAt(25, 39), 143);  // colour 31: blinking bright white
         EXPECT_FALSE(h.video().cursorVisible());
@@ -160,7 +165,8 @@ TEST_F(CommandScreen, NoCommandOpensTheShellAndComesStraightBack) {
 
 TEST_F(CommandScreen, CtrlDStartsAfreshAndCtrlCLeadsToTheBreakScreen) {
     h.type("rm").press(kCtrlD).then([&] {
-        EXPECT_EQ(h.text(5, 31, 3), "\xDB\x16\x16");
+        EXPECT_EQ(h.text(5, 31, 3),
+                  std::string(1, glyph::kFullBlock) + std::string(2, glyph::kFillerBar));
         EXPECT_TRUE(h.programs().commands.empty());
     });
     h.press(kCtrlC).then([&] { EXPECT_TRUE(h.shows("CTRL-C PRESSED")); });
@@ -251,14 +257,17 @@ TEST_F(PasswordCheck, NoRequiredLevelAcceptsAtOnceWithoutABox) {
 }
 
 TEST_F(PasswordCheck, BoxShowsCaptionLevelAndOnlyMarksForTypedCharacters) {
-    const std::string rule(43, '\xCD');
+    const std::string rule(43, glyph::kDoubleHorizontal);
     h.then([&] {
         // (32 - 14) / 2 = 9 blanks before the caption.
         EXPECT_EQ(h.row(12),
                   std::string(9, ' ') + "  <<< EDIT CUSTOMERS >>>" + std::string(47, ' '));
-        EXPECT_EQ(h.text(13, 1, 46), '\xC9' + rule + '\xBB' + ' ');
-        EXPECT_EQ(h.text(14, 1, 46), "\xBA ENTER PASSWORD: \xDB" + std::string(25, ' ') + "\xBA ");
-        EXPECT_EQ(h.text(15, 1, 46), '\xC8' + rule + '\xBC' + ' ');
+        EXPECT_EQ(h.text(13, 1, 46), glyph::kDoubleTopLeft + rule + glyph::kDoubleTopRight + ' ');
+        EXPECT_EQ(h.text(14, 1, 46),
+                  std::string(1, glyph::kDoubleVertical) + " ENTER PASSWORD: " + glyph::kFullBlock +
+                      std::string(25, ' ') + std::string(1, glyph::kDoubleVertical) + " ");
+        EXPECT_EQ(h.text(15, 1, 46),
+                  glyph::kDoubleBottomLeft + rule + glyph::kDoubleBottomRight + ' ');
         // (31 - 18) / 2 = 6.5, rounded to even: 6 blanks.
         EXPECT_EQ(h.text(16, 1, 35), "        <<< LEVEL  2  REQUIRED >>> ");
         EXPECT_EQ(h.attributeAt(12, 17), 14);
@@ -270,20 +279,22 @@ TEST_F(PasswordCheck, BoxShowsCaptionLevelAndOnlyMarksForTypedCharacters) {
         EXPECT_EQ(h.speaker().played, std::vector<std::string>{"MF O2 T255 L16;A"});
     });
     h.type("bra").then([&] {
-        EXPECT_EQ(h.text(14, 19, 5), "***\xDB ");
+        EXPECT_EQ(h.text(14, 19, 5), std::string("***") + glyph::kFullBlock + " ");
         EXPECT_EQ(h.attributeAt(14, 19), 14);
         EXPECT_EQ(h.attributeAt(14, 22), 143);
         EXPECT_FALSE(h.shows("BRA"));
     });
-    h.press(kBackspace).then([&] { EXPECT_EQ(h.text(14, 19, 4), "**\xDB "); });
+    h.press(kBackspace).then([&] {
+        EXPECT_EQ(h.text(14, 19, 4), std::string("**") + glyph::kFullBlock + " ");
+    });
     h.press(kBackspace).press(kBackspace).then([&] {
-        EXPECT_EQ(h.text(14, 19, 3), "\xDB  ");
+        EXPECT_EQ(h.text(14, 19, 3), std::string(1, glyph::kFullBlock) + "  ");
         EXPECT_EQ(count(h.speaker().played, "beep"), 0);
     });
     // Backspace on nothing and extended keys beep and change nothing.
     h.press(kBackspace).press(F(3)).press(kLeft).then([&] {
         EXPECT_EQ(count(h.speaker().played, "beep"), 3);
-        EXPECT_EQ(h.text(14, 19, 2), "\xDB ");
+        EXPECT_EQ(h.text(14, 19, 2), std::string(1, glyph::kFullBlock) + " ");
     });
     h.type("bravo").press(kEnter);
     EXPECT_EQ(check(), true);
@@ -312,7 +323,7 @@ TEST_F(PasswordCheck, CursorIsTheBlocksCursorText) {
 
 TEST_F(PasswordCheck, AWrongPasswordRedrawsTheEmptyBox) {
     h.type("wrong").press(kEnter).then([&] {
-        EXPECT_EQ(h.text(14, 19, 7), "\xDB      ");
+        EXPECT_EQ(h.text(14, 19, 7), std::string(1, glyph::kFullBlock) + "      ");
         EXPECT_EQ(count(h.speaker().played, "beep"), 1);
     });
     h.type("alpha").press(kEnter);
@@ -349,7 +360,8 @@ TEST_F(PasswordCheck, GivingUpIsNotATry) {
 TEST_F(PasswordCheck, SixteenCharactersAreAllowed) {
     h.block().companySettings[29] = "ABCDEFGHIJKLMNOP";
     h.type("abcdefghijklmnop").then([&] {
-        EXPECT_EQ(h.text(14, 19, 18), std::string(16, '*') + "\xDB ");
+        EXPECT_EQ(h.text(14, 19, 18),
+                  std::string(16, '*') + std::string(1, glyph::kFullBlock) + " ");
     });
     h.press(kEnter);
     EXPECT_EQ(check(), true);

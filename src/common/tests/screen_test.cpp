@@ -8,6 +8,8 @@
 namespace reelkeep::common {
 namespace {
 
+namespace glyph = platform::glyph;
+
 using testing::Harness;
 
 void prepare(Harness& h, std::string_view display = kColorDisplay) {
@@ -73,7 +75,7 @@ TEST(TitleFrame, PaintsTitleDateAndFrameLinesOnACleanScreen) {
     h.clock().setToday({2027, 3, 4});
     titleFrame(h.frame(), "CUSTOMER MAINTENANCE", line::kDouble);
 
-    const std::string doubleLine(80, '\xCD');
+    const std::string doubleLine(80, glyph::kDoubleHorizontal);
     std::string row1 = doubleLine;
     row1.replace(6, 24, "  CUSTOMER MAINTENANCE  ");
     row1.replace(60, 14, "  03-04-2027  ");
@@ -111,7 +113,7 @@ TEST(TitleFrame, OnlyTheCustomerProgramResetsTheBorder) {
         h.video().setBorder(4);
         titleFrame(h.frame(), "X", line::kSingle);
         EXPECT_EQ(h.video().border(), c.border);
-        EXPECT_EQ(h.row(22), std::string(80, '\xC4'));
+        EXPECT_EQ(h.row(22), std::string(80, glyph::kSingleHorizontal));
     }
 }
 
@@ -119,7 +121,7 @@ TEST(TitleFrame, MonochromeUsesTheMonochromeAttributes) {
     Harness h;
     prepare(h, kMonochromeDisplay);
     titleFrame(h.frame(), "MENU", line::kAngles);
-    EXPECT_EQ(h.text(1, 1, 6), std::string(6, '\xAF'));
+    EXPECT_EQ(h.text(1, 1, 6), std::string(6, glyph::kRightAngles));
     EXPECT_EQ(h.attributeAt(1, 1), 15);
     EXPECT_EQ(h.attributeAt(1, 9), 15);
     EXPECT_EQ(h.video().currentAttribute(), 7);
@@ -201,15 +203,18 @@ TEST(FramedBox, AtOnceWithClearInsideDrawsOneFrameAndClearsTwoColumnsIn) {
     fillPage(h.video(), 'x', 0x1E);
     framedBox(h.frame(), 4, 1, 5, 80, true, true);
     EXPECT_EQ(h.row(3), std::string(80, 'x'));
-    EXPECT_EQ(h.row(4), '\xC9' + std::string(78, '\xCD') + '\xBB');
+    EXPECT_EQ(h.row(4), glyph::kDoubleTopLeft + std::string(78, glyph::kDoubleHorizontal) +
+                            glyph::kDoubleTopRight);
     for (int row = 5; row <= 7; ++row) {
-        EXPECT_EQ(h.row(row), '\xBA' + std::string(78, ' ') + '\xBA');
+        EXPECT_EQ(h.row(row),
+                  glyph::kDoubleVertical + std::string(78, ' ') + glyph::kDoubleVertical);
         EXPECT_EQ(h.attributeAt(row, 2), 48);
         EXPECT_EQ(h.attributeAt(row, 3), 7);
         EXPECT_EQ(h.attributeAt(row, 78), 7);
         EXPECT_EQ(h.attributeAt(row, 79), 48);
     }
-    EXPECT_EQ(h.row(8), '\xC8' + std::string(78, '\xCD') + '\xBC');
+    EXPECT_EQ(h.row(8), glyph::kDoubleBottomLeft + std::string(78, glyph::kDoubleHorizontal) +
+                            glyph::kDoubleBottomRight);
     EXPECT_EQ(h.attributeAt(8, 40), 48);
     EXPECT_EQ(h.row(9), std::string(80, 'x'));
 }
@@ -232,8 +237,9 @@ TEST(FramedBox, GrowingEndsInTheSameBoxAndNeverDrawsOutsideIt) {
         framedBox(grown.frame(), c.row, c.column, c.height, c.width, false, false);
         framedBox(atOnce.frame(), c.row, c.column, c.height, c.width, true, false);
         EXPECT_EQ(cells(grown.video()), cells(atOnce.video())) << grown.screen();
-        EXPECT_EQ(grown.text(c.row, c.column, 1), "\xC9");
-        EXPECT_EQ(grown.text(c.row + c.height - 1, c.column + c.width - 1, 1), "\xBC");
+        EXPECT_EQ(grown.text(c.row, c.column, 1), std::string(1, glyph::kDoubleTopLeft));
+        EXPECT_EQ(grown.text(c.row + c.height - 1, c.column + c.width - 1, 1),
+                  std::string(1, glyph::kDoubleBottomRight));
     }
 }
 
@@ -241,12 +247,12 @@ TEST(FramedBox, WithoutClearInsideTheInsideIsInTheBoxColour) {
     Harness h;
     prepare(h);
     framedBox(h.frame(), 10, 20, 4, 10, true, false);
-    EXPECT_EQ(h.text(11, 20, 10), '\xBA' + std::string(8, ' ') + '\xBA');
+    EXPECT_EQ(h.text(11, 20, 10),
+              glyph::kDoubleVertical + std::string(8, ' ') + glyph::kDoubleVertical);
     EXPECT_EQ(h.attributeAt(11, 24), 48);
 }
 
 TEST(BoxLines, DrawsTheLinesAloneInTheEntrysAttribute) {
-    namespace glyph = platform::glyph;
     Harness h;
     prepare(h);
     fillPage(h.video(), 'x', 0x1E);

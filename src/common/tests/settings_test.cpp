@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/screen.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::common {
 namespace {
@@ -334,10 +335,10 @@ TEST(FilledBlock, SettingsReachTheirPlaces) {
 TEST(FilledBlock, FixedTextsAndDateTables) {
     HandOffBlock b;
     fillBlockFromSettings(b, Settings{});
-    EXPECT_EQ(b.cursorText, "\xDB");
+    EXPECT_EQ(b.cursorText, std::string(1, platform::glyph::kFullBlock));
     EXPECT_EQ(b.bell, "\x07");
     EXPECT_EQ(b.formFeed, "\x0C");
-    EXPECT_EQ(b.lineStyles[2], std::string(80, '\xCD'));
+    EXPECT_EQ(b.lineStyles[2], std::string(80, platform::glyph::kDoubleHorizontal));
 
     const std::array<std::string, 13> months{"",    "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};

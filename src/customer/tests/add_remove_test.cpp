@@ -7,9 +7,12 @@
 #include "customer/functions.h"
 #include "customer/store_prompt.h"
 #include "customer_fixture.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using testing::CustomerFixture;
 using namespace reelkeep::testing;
@@ -92,9 +95,8 @@ class NumberPrompt : public ::testing::Test {
 TEST_F(NumberPrompt, EnterAcceptsTheSuggestion) {
     f.h.then([&] {
         EXPECT_EQ(f.h.text(5, 1, 80),
-                  "Enter the NUMBER you wish to assign to the new customer (1-500): "
-                  "\xDB"
-                  "2\x16\x16\x16\x16         ");
+                  std::string("Enter the NUMBER you wish to assign to the new customer (1-500): ") +
+                      glyph::kFullBlock + "2" + std::string(4, glyph::kFillerBar) + "         ");
     });
     f.h.press(kEnter);
     f.h.run([&] { numberPrompt(program(), 2); });
@@ -108,7 +110,7 @@ TEST_F(NumberPrompt, TypedNumberMustBeAnEmptyCell) {
     f.h.then([&] {
         EXPECT_EQ(f.h.speaker().played.back(), "beep");
         EXPECT_GT(f.h.clock().elapsed().count(), 0) << "the message stood";
-        EXPECT_EQ(f.h.text(5, 66, 1), "\xDB") << "asked again";
+        EXPECT_EQ(f.h.text(5, 66, 1), std::string(1, glyph::kFullBlock)) << "asked again";
     });
     f.h.type("17").press(kEnter);
     f.h.run([&] { numberPrompt(program(), 2); });
@@ -133,7 +135,7 @@ TEST_F(NumberPrompt, FileFullLeavesTenCellsInReserve) {
                   "If you desire to add customers, you must first either enlarge your customer");
         EXPECT_EQ(f.h.text(6, 1, 67),
                   "file (see Appendix 12), or you must remove some existing customers.");
-        EXPECT_EQ(f.h.text(9, 1, 26), "Press [ENTER] to reset...\xDB");
+        EXPECT_EQ(f.h.text(9, 1, 26), std::string("Press [ENTER] to reset...") + glyph::kFullBlock);
     });
     f.h.type("x").then([&] { EXPECT_EQ(f.h.speaker().played.back(), "beep"); });
     f.h.press(kEnter);
@@ -154,16 +156,14 @@ TEST(StorePrompt, ClosedStoresTwoToFourAreRefused) {
     CustomerProgram& program = f.program();
     f.h.then([&] {
         EXPECT_EQ(f.h.text(3, 1, 52),
-                  "Enter the store number for the new customer (1-4):\xDB"
-                  "1");
+                  std::string("Enter the store number for the new customer (1-4):") +
+                      glyph::kFullBlock + "1");
         EXPECT_EQ(f.h.text(24, 1, 49), "[Esc] = Return to Customer File Maintenance Menu.");
     });
     f.h.type("2").press(kEnter).then([&] {
         EXPECT_EQ(f.h.speaker().played.back(), "beep");
         EXPECT_GT(f.h.clock().elapsed().count(), 0) << "the message stood";
-        EXPECT_EQ(f.h.text(3, 51, 19),
-                  "\xDB"
-                  "1                 ")
+        EXPECT_EQ(f.h.text(3, 51, 19), glyph::kFullBlock + std::string("1                 "))
             << "wiped and asked again";
     });
     // A capacity below 0 is not refused here, only shown closed on the menu.
@@ -186,8 +186,8 @@ TEST(StorePrompt, ForAnExistingCustomerReadsTheHighestNumber) {
     program.state.editorFrameDrawn = true;
     f.h.then([&] {
         EXPECT_EQ(f.h.text(3, 1, 48),
-                  "Enter the store number for the customer (1-4):\xDB"
-                  "1");
+                  std::string("Enter the store number for the customer (1-4):") +
+                      glyph::kFullBlock + "1");
     });
     f.h.type("2").press(kEnter);
     f.h.run([&] { storePromptForExistingCustomer(program); });
@@ -204,10 +204,12 @@ TEST(StorePrompt, SingleStoreSkipsOnlyTheFirstPromptOfAFunction) {
     CustomerProgram& program = f.program();
     program.state.terminalNumber = 1;
     f.h.then([&] {
-        EXPECT_EQ(f.h.text(5, 66, 1), "\xDB") << "straight to the number prompt";
+        EXPECT_EQ(f.h.text(5, 66, 1), std::string(1, glyph::kFullBlock))
+            << "straight to the number prompt";
         EXPECT_EQ(f.h.text(3, 51, 2), " 1");
     });
-    f.h.press(kEsc).then([&] { EXPECT_EQ(f.h.text(3, 51, 1), "\xDB") << "now it asks"; });
+    f.h.press(kEsc).then(
+        [&] { EXPECT_EQ(f.h.text(3, 51, 1), std::string(1, glyph::kFullBlock)) << "now it asks"; });
     f.h.run([&] {
         try {
             addFunction(program, AddStart::PasswordCheck);
@@ -225,10 +227,12 @@ TEST(StorePrompt, SingleStoreSkipsTheFirstPromptOfAnEditToo) {
     f.h.block().settings[common::setting::kSingleStore] = "1";
     CustomerProgram& program = f.program();
     f.h.then([&] {
-        EXPECT_EQ(f.h.text(5, 40, 1), "\xDB") << "straight to the number prompt";
+        EXPECT_EQ(f.h.text(5, 40, 1), std::string(1, glyph::kFullBlock))
+            << "straight to the number prompt";
         EXPECT_EQ(f.h.text(3, 47, 2), " 1");
     });
-    f.h.press(kEsc).then([&] { EXPECT_EQ(f.h.text(3, 47, 1), "\xDB") << "now it asks"; });
+    f.h.press(kEsc).then(
+        [&] { EXPECT_EQ(f.h.text(3, 47, 1), std::string(1, glyph::kFullBlock)) << "now it asks"; });
     f.h.type("1").press(kEnter).type("1").press(kEnter);
     f.h.then([&] { EXPECT_TRUE(f.h.shows("EDIT CUSTOMER NUMBER 1-1")); });
     f.h.run([&] { editFunction(program); });  // ends on page 1
@@ -348,8 +352,10 @@ TEST_F(Removal, ConfirmationKeysDecide) {
         CustomerProgram& program = f.programInStore(1);
         program.state.customerNumber = 1;
         f.h.then([&] {
-            EXPECT_EQ(f.h.text(18, 1, 65),
-                      "Do you wish to remove the above customer from your files (Y/N)? \xDB");
+            EXPECT_EQ(
+                f.h.text(18, 1, 65),
+                std::string("Do you wish to remove the above customer from your files (Y/N)? ") +
+                    glyph::kFullBlock);
         });
         for (Key key : cs.keys) f.h.press(key);
         EXPECT_TRUE(f.h.run([&] { confirmRemoval(program); }));

@@ -12,6 +12,7 @@
 #include "customer/editor.h"
 #include "customer_fixture.h"
 #include "data/options.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer::testing {
 
@@ -59,7 +60,7 @@ class EditorFixture : public CustomerFixture {
 
     // The field editor's block cursor stands at the place.
     bool cursorAt(int row, int column) {
-        return h.text(row, column, 1) == "\xDB" &&
+        return h.text(row, column, 1) == std::string(1, platform::glyph::kFullBlock) &&
                h.attributeAt(row, column) == h.block().attribute(common::attr::kCursor);
     }
 

@@ -6,14 +6,17 @@
 #include "common/settings.h"
 #include "customer/program.h"
 #include "editor_fixture.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
 
+namespace glyph = platform::glyph;
+
 using testing::EditorFixture;
 using namespace reelkeep::testing;
 
-const std::string kFrameLines(3, '\xCD');
+const std::string kFrameLines(3, glyph::kDoubleHorizontal);
 
 TEST(EditorFrame, TitleAndKeyBarOfferSteppingOnlyOutsideAddsAndRentalsCalls) {
     struct Case {
@@ -30,9 +33,13 @@ TEST(EditorFrame, TitleAndKeyBarOfferSteppingOnlyOutsideAddsAndRentalsCalls) {
         f.h.then([&] {
             EXPECT_EQ(f.h.text(1, 9, 24), "EDIT CUSTOMER NUMBER 1-2") << c.what;
             EXPECT_EQ(f.h.text(23, 1, 20), "[Esc] = SAVE & EXIT.") << c.what;
-            EXPECT_EQ(f.h.text(25, 1, 31), "CURSOR\x18 CURSOR\x19  PAGE\x1B   PAGE\x1A ") << c.what;
-            EXPECT_EQ(f.h.text(25, 33, 15),
-                      c.stepping ? " PATR\x1B   PATR\x1A " : std::string(15, ' '))
+            EXPECT_EQ(f.h.text(25, 1, 31), std::string("CURSOR") + glyph::kArrowUp + " CURSOR" +
+                                               glyph::kArrowDown + "  PAGE" + glyph::kArrowLeft +
+                                               "   PAGE" + glyph::kArrowRight + " ")
+                << c.what;
+            EXPECT_EQ(f.h.text(25, 33, 15), c.stepping ? std::string(" PATR") + glyph::kArrowLeft +
+                                                             "   PATR" + glyph::kArrowRight + " "
+                                                       : std::string(15, ' '))
                 << c.what;
             EXPECT_EQ(f.h.text(25, 49, 7), "PROMPT ") << c.what;
             EXPECT_EQ(f.h.text(25, 65, 15), " JUMP    ABORT ") << c.what;

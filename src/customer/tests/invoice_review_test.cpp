@@ -17,9 +17,12 @@
 #include "data/items.h"
 #include "data/stock.h"
 #include "editor_fixture.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using data::CustomerB;
 using data::InvoiceField;
@@ -29,7 +32,7 @@ using data::SalesLineField;
 using testing::EditorFixture;
 using namespace reelkeep::testing;
 
-const std::string kDoubleLine(79, '\xCD');
+const std::string kDoubleLine(79, glyph::kDoubleHorizontal);
 constexpr const char* kDate = "12-21-1988";  // a Wednesday
 
 // One line of an invoice: what was rented or sold, and what came back.
@@ -160,9 +163,7 @@ TEST(InvoiceReview, AsksWhichInvoiceAndEscGoesBackToPage2) {
     ReviewFixture f;
     f.h.then([&] {
         EXPECT_EQ(f.h.text(13, 46, 30), "Enter invoice to review (1-3):");
-        EXPECT_EQ(f.h.text(13, 76, 2),
-                  "\xDB"
-                  "1");
+        EXPECT_EQ(f.h.text(13, 76, 2), glyph::kFullBlock + std::string("1"));
     });
     f.h.press(F(9));  // no function here
     f.h.press(kEsc);
@@ -254,7 +255,8 @@ TEST(InvoiceReview, PaymentTextsSayHowTheInvoiceWasSettled) {
         std::string accountPayments, lateFeePayments, deposits, payment;
         std::string first, second;  // the texts after the cashier, then the next row
     };
-    const std::string mask = "CASH RECVD \xC4\xC4 ACCT PMTS:";
+    const std::string mask =
+        std::string("CASH RECVD ") + std::string(2, glyph::kSingleHorizontal) + " ACCT PMTS:";
     for (const Case& c : {
              Case{"paid in full", "7.5", "", "", "1", "(CASH SALE)", mask},
              Case{"by check", "7.5", "", "", "2", "(CHECK)", mask},
@@ -295,9 +297,10 @@ TEST(InvoiceReview, NothingToPayAndNothingReceivedShowsBothTexts) {
     f.h.press(kEnter).then([&] {
         EXPECT_EQ(f.h.text(5, 35, 12), "(CASH SALE) ");
         EXPECT_EQ(f.h.text(6, 1, 22), "(ACCOUNT TRANSACTION) ");
-        EXPECT_EQ(f.h.text(7, 1, 77),
-                  "CASH RECVD \xC4\xC4 ACCT PMTS:    0.00   LATE FEE PMTS:    "
-                  "0.00   DEPOSITS:    0.00");
+        EXPECT_EQ(f.h.text(7, 1, 77), std::string("CASH RECVD ") +
+                                          std::string(2, glyph::kSingleHorizontal) +
+                                          " ACCT PMTS:    0.00   LATE FEE PMTS:    "
+                                          "0.00   DEPOSITS:    0.00");
     });
     f.h.press(kEsc);
     f.review();
@@ -332,7 +335,8 @@ TEST(InvoiceReviewPage1, LinesOfEveryKindOfItemAndUnit) {
         EXPECT_EQ(
             f.h.text(8, 1, 79),
             "   NO DESCRIPTION                         STAT UNIT  DUE DATE  DUE TIME  CHARGE");
-        EXPECT_EQ(f.h.text(9, 1, 42), std::string(5, '\xC4') + " " + std::string(35, '\xC4') + " ");
+        EXPECT_EQ(f.h.text(9, 1, 42), std::string(5, glyph::kSingleHorizontal) + " " +
+                                          std::string(35, glyph::kSingleHorizontal) + " ");
         EXPECT_EQ(
             f.h.text(10, 1, 79),
             "    3 PLR   VCR DELUXE                    OUT  LEND 12-23-1988 10:00 AM    2.50");
@@ -345,7 +349,7 @@ TEST(InvoiceReviewPage1, LinesOfEveryKindOfItemAndUnit) {
         EXPECT_EQ(
             f.h.text(13, 1, 79),
             "18001 MERCH POPCORN                       SELL 2    12-24-1988 9:15  PM   12.00");
-        EXPECT_EQ(f.h.text(14, 73, 7), std::string(7, '\xC4'));
+        EXPECT_EQ(f.h.text(14, 73, 7), std::string(7, glyph::kSingleHorizontal));
     });
     f.h.press(kEsc);
     f.review();
@@ -443,8 +447,8 @@ TEST(InvoiceReviewPage2, ReturnsWithTheirAmountsOrStillOut) {
         EXPECT_EQ(
             f.h.text(9, 1, 79),
             "   NO DESCRIPTION   CA TR    IN       IN LATE  CHRGD CHRGD  RECVD  RECVD  RECVD");
-        EXPECT_EQ(f.h.text(10, 1, 20),
-                  std::string(5, '\xC4') + " " + std::string(13, '\xC4') + " ");
+        EXPECT_EQ(f.h.text(10, 1, 20), std::string(5, glyph::kSingleHorizontal) + " " +
+                                           std::string(13, glyph::kSingleHorizontal) + " ");
         EXPECT_EQ(
             f.h.text(11, 1, 79),
             "    3 PLR   VCR DEL  1  2 12-23 10:20 AM    0   1.50  0.15   1.65   2.50   0.00");
@@ -519,14 +523,16 @@ TEST(InvoiceReview, EnterTurnsThePageOtherKeysBeepEscLeaves) {
         f.h.press(kEnter).then([&] {
             EXPECT_EQ(f.h.text(24, 66, 13), " PAGE 1 OF 2 ");
             EXPECT_EQ(f.h.attributeAt(24, 66), f.h.block().attribute(common::attr::kEditing));
-            EXPECT_EQ(f.h.text(24, 1, 32), "Press [ENTER] to view Page 2...\xDB");
+            EXPECT_EQ(f.h.text(24, 1, 32),
+                      std::string("Press [ENTER] to view Page 2...") + glyph::kFullBlock);
             EXPECT_EQ(f.h.text(25, 1, 22), "(Press [Esc] to exit.)");
             EXPECT_EQ(f.rowWith("NO DESCRIPTION  "), 8);
         });
         f.h.type("x").then([&] { EXPECT_EQ(f.beeps(), 1); });
         f.h.press(kEnter).then([&] {
             EXPECT_EQ(f.h.text(24, 66, 13), " PAGE 2 OF 2 ");
-            EXPECT_EQ(f.h.text(24, 1, 32), "Press [ENTER] to view Page 1...\xDB");
+            EXPECT_EQ(f.h.text(24, 1, 32),
+                      std::string("Press [ENTER] to view Page 1...") + glyph::kFullBlock);
             EXPECT_EQ(f.rowWith("CA TR"), 9);
         });
         f.h.press(kEnter).then([&] { EXPECT_EQ(f.h.text(24, 66, 13), " PAGE 1 OF 2 "); });
@@ -583,8 +589,9 @@ TEST(InvoiceReviewPage1, LongerThanTheScreenGoesOnUnderTheHeader) {
                 }
                 EXPECT_EQ(f.h.text(24, 66, 13), " PAGE 1 OF 2 ") << what;
                 EXPECT_EQ(f.h.text(24, 1, last ? 32 : 44),
-                          last ? "Press [ENTER] to view Page 2...\xDB"
-                               : "Press [ENTER] to view the rest of Page 1...\xDB")
+                          last ? std::string("Press [ENTER] to view Page 2...") + glyph::kFullBlock
+                               : std::string("Press [ENTER] to view the rest of Page 1...") +
+                                     glyph::kFullBlock)
                     << what;
                 EXPECT_EQ(f.h.text(25, 1, 22), "(Press [Esc] to exit.)") << what;
                 for (int row = headerRows + 1; row <= 23; ++row) body.push_back(f.h.row(row));

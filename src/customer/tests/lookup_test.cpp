@@ -9,6 +9,8 @@
 namespace reelkeep::customer {
 namespace {
 
+namespace glyph = platform::glyph;
+
 using testing::CustomerFixture;
 using namespace reelkeep::testing;
 
@@ -51,7 +53,7 @@ TEST_F(Lookup, ByNumberLoadsBothRecordsAndTheOutCounts) {
     f.h.then([&] {
         EXPECT_EQ(f.h.text(5, 1, 39), "Enter NUMBER of customer to edit (1-2):");
         EXPECT_EQ(f.h.text(6, 1, 52), "(or enter customer's LAST NAME or PHONE for search.)");
-        EXPECT_EQ(f.h.text(5, 40, 1), "\xDB");
+        EXPECT_EQ(f.h.text(5, 40, 1), std::string(1, glyph::kFullBlock));
     });
     f.h.type("2").press(kEnter);
     ASSERT_TRUE(lookup());
@@ -71,7 +73,7 @@ TEST_F(Lookup, RemoveModeAsksForTheCustomerToRemove) {
     program().state.removeMode = true;
     f.h.press(kEnter).then([&] {
         EXPECT_EQ(f.h.text(5, 1, 42), "Enter NUMBER of customer to remove (1-12):");
-        EXPECT_EQ(f.h.text(5, 43, 1), "\xDB");
+        EXPECT_EQ(f.h.text(5, 43, 1), std::string(1, glyph::kFullBlock));
     });
     f.h.type("12").press(kEnter);
     EXPECT_TRUE(lookup());
@@ -94,7 +96,7 @@ TEST_F(Lookup, AnswersThatAreNoCustomerBeepAndAskAgain) {
         f.h.press(kEnter).type(typed).press(kEnter);
         f.h.then([&] {
             EXPECT_EQ(f.h.speaker().played.back(), "beep") << typed;
-            EXPECT_EQ(f.h.text(5, 40, 1), "\xDB") << typed;
+            EXPECT_EQ(f.h.text(5, 40, 1), std::string(1, glyph::kFullBlock)) << typed;
         });
         f.h.type("3").press(kEnter);
         bool loaded = false;
@@ -138,7 +140,7 @@ TEST(LookupByNumber, CellsThatHoldNoCustomerAreNotLoaded) {
         f.h.then([&] {
             EXPECT_EQ(f.h.clock().elapsed().count() > 0, c.emptyMessage) << c.typed;
             EXPECT_EQ(f.h.speaker().played.empty(), c.emptyMessage) << c.typed;
-            EXPECT_EQ(f.h.text(5, 44, 1), "\xDB") << c.typed;
+            EXPECT_EQ(f.h.text(5, 44, 1), std::string(1, glyph::kFullBlock)) << c.typed;
         });
         f.h.type("1").press(kEnter);
         bool loaded = false;
@@ -159,7 +161,7 @@ TEST_F(Lookup, EmptyCellIsNotLoaded) {
     f.h.then([&] {
         // The message stood for the delay; the prompt is asked again.
         EXPECT_GT(f.h.clock().elapsed().count(), 0);
-        EXPECT_EQ(f.h.text(5, 40, 1), "\xDB");
+        EXPECT_EQ(f.h.text(5, 40, 1), std::string(1, glyph::kFullBlock));
     });
     f.h.type("1").press(kEnter);
     ASSERT_TRUE(lookup());
@@ -168,7 +170,8 @@ TEST_F(Lookup, EmptyCellIsNotLoaded) {
 
 TEST_F(Lookup, EscAtTheNumberPromptGoesBackToTheStorePrompt) {
     f.fileCustomer(1, 1, "ADAMS");
-    f.h.press(kEnter).press(kEsc).then([&] { EXPECT_EQ(f.h.text(3, 47, 1), "\xDB"); });
+    f.h.press(kEnter).press(kEsc).then(
+        [&] { EXPECT_EQ(f.h.text(3, 47, 1), std::string(1, glyph::kFullBlock)); });
     f.h.press(kEsc);
     bool wentToMenu = false;
     f.h.run([&] {
@@ -213,7 +216,8 @@ TEST_F(Lookup, PhoneSearchFindsTheEndOfTheHomePhone) {
     f.h.then([&] {
         EXPECT_EQ(f.h.text(5, 11, 5), "BAKER");
         EXPECT_EQ(f.h.text(6, 11, 5), "CLARK");
-        EXPECT_EQ(f.h.text(7, 6, 3), "\xC4\xC4\xC4") << "separator under the last line";
+        EXPECT_EQ(f.h.text(7, 6, 3), std::string(3, glyph::kSingleHorizontal))
+            << "separator under the last line";
         EXPECT_EQ(f.h.text(24, 38, 40), "[S]=SORT                 - End of File -");
     });
     f.h.type("B");  // arrives as "b": no line
@@ -223,7 +227,6 @@ TEST_F(Lookup, PhoneSearchFindsTheEndOfTheHomePhone) {
 }
 
 TEST_F(Lookup, TheListFrameSurroundsTheScreenAndSetsOffTheKeyLine) {
-    namespace glyph = platform::glyph;
     f.fileCustomer(1, 1, "MILLS");
     f.fileCustomer(1, 2, "MILLER");
     f.h.press(kEnter).type("mill").press(kEnter);
@@ -263,7 +266,7 @@ TEST_F(Lookup, NoMatchBeepsAndAsksAgain) {
     f.h.then([&] {
         EXPECT_EQ(f.h.speaker().played.back(), "beep");
         EXPECT_EQ(f.h.text(7, 1, 24), std::string(24, ' ')) << "the message is wiped";
-        EXPECT_EQ(f.h.text(5, 40, 1), "\xDB");
+        EXPECT_EQ(f.h.text(5, 40, 1), std::string(1, glyph::kFullBlock));
         EXPECT_FALSE(f.h.shows("Searching for"));
     });
     f.h.type("1").press(kEnter);
@@ -317,7 +320,7 @@ TEST_F(Lookup, EscWhileListingRestoresThePrompt) {
     f.h.press(kEnter).type("miller").press(kEnter);
     f.h.press(kEsc).then([&] {
         EXPECT_FALSE(f.h.shows("Searching for"));
-        EXPECT_EQ(f.h.text(5, 40, 1), "\xDB");
+        EXPECT_EQ(f.h.text(5, 40, 1), std::string(1, glyph::kFullBlock));
     });
     f.h.type("3").press(kEnter);
     ASSERT_TRUE(lookup());

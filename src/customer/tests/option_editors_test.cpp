@@ -11,9 +11,12 @@
 #include "customer/program.h"
 #include "customer_fixture.h"
 #include "data/options.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using testing::CustomerFixture;
 using namespace reelkeep::testing;
@@ -47,7 +50,7 @@ class OptionsFixture : public CustomerFixture {
 
     // The block cursor of the field editor stands at the place.
     bool cursorAt(int row, int column) {
-        return h.text(row, column, 1) == "\xDB" &&
+        return h.text(row, column, 1) == std::string(1, glyph::kFullBlock) &&
                h.attributeAt(row, column) == h.block().attribute(common::attr::kCursor);
     }
 
@@ -69,7 +72,8 @@ TEST(BankCardOptions, ShowsAllEntriesInTwoColumnsAndStartsAtEntry1) {
     f.h.then([&] {
         EXPECT_TRUE(f.h.shows("EDIT BANK CARD OPTIONS"));
         EXPECT_EQ(f.h.text(23, 1, 20), "[Esc] = SAVE & EXIT.");
-        EXPECT_EQ(f.h.text(25, 1, 15), "CURSOR\x18 CURSOR\x19");
+        EXPECT_EQ(f.h.text(25, 1, 15),
+                  std::string("CURSOR") + glyph::kArrowUp + " CURSOR" + glyph::kArrowDown);
         EXPECT_EQ(f.h.text(25, 73, 7), " ABORT ");
         EXPECT_EQ(f.h.text(3, 1, 25), " 0: NONE ASSIGNED        ");
         EXPECT_EQ(f.h.attributeAt(3, 5), f.h.block().attribute(common::attr::kNormal));
@@ -92,8 +96,8 @@ TEST(CityOptions, WalksNameThenZipCodeOfEachEntry) {
         EXPECT_TRUE(f.h.shows("EDIT CITY OPTIONS"));
         EXPECT_EQ(f.h.text(3, 1, 74),
                   "    CITY OPTION            ZIP CODE        CITY OPTION            ZIP CODE");
-        EXPECT_EQ(f.h.text(4, 1, 38),
-                  "    " + std::string(21, '\xC4') + "  " + std::string(10, '\xC4') + " ");
+        EXPECT_EQ(f.h.text(4, 1, 38), "    " + std::string(21, glyph::kSingleHorizontal) + "  " +
+                                          std::string(10, glyph::kSingleHorizontal) + " ");
         EXPECT_EQ(f.h.text(5, 1, 38), " 0: NONE ASSIGNED" + std::string(21, ' '));
         EXPECT_EQ(f.h.text(17, 40, 38), "25: CITY25" + std::string(17, ' ') + "ZIP25      ");
         EXPECT_TRUE(f.cursorAt(6, 4));

@@ -7,9 +7,12 @@
 #include "customer/program.h"
 #include "data/company_file.h"
 #include "editor_fixture.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using data::CustomerB;
 using testing::EditorFixture;
@@ -202,7 +205,7 @@ TEST(EditorPage2, InvoiceBoxListsTheLastThreeInvoices) {
         f.edit(1, 2);
         f.h.then([&] {
             EXPECT_EQ(f.h.text(7, 46, 19), "LAST THREE INVOICES") << c.what;
-            EXPECT_EQ(f.h.text(8, 46, 19), std::string(19, '\xC4')) << c.what;
+            EXPECT_EQ(f.h.text(8, 46, 19), std::string(19, glyph::kSingleHorizontal)) << c.what;
             for (int k = 0; k < 3; ++k) {
                 const std::string line = *c.dates[k] == '\0' ? "NONE              "
                                                              : std::string(c.dates[k]) + "  #" +

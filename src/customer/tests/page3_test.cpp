@@ -10,9 +10,12 @@
 #include "data/customers.h"
 #include "data/stock.h"
 #include "editor_fixture.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using data::CustomerB;
 using testing::EditorFixture;
@@ -174,7 +177,7 @@ TEST(Page3, LabelsPeriodDatesAndValuesStandInTheirColumns) {
         EXPECT_NE(f.h.attributeAt(3, 40), 0) << "the period heads are visible";
         EXPECT_EQ(f.h.text(4, 1, 63),
                   std::string(29, ' ') + "12-21-88     01-05-89" + std::string(13, ' '));
-        EXPECT_EQ(f.h.text(5, 30, 8), std::string(8, '\xC4'));
+        EXPECT_EQ(f.h.text(5, 30, 8), std::string(8, glyph::kSingleHorizontal));
         EXPECT_EQ(f.h.text(6, 1, 28), "          TOTAL MOVIE RENTS:");
         EXPECT_EQ(f.h.text(25, 49, 7), std::string(7, ' ')) << "no prompt marks on page 3";
         EXPECT_EQ(f.h.text(25, 65, 7), " PRINT ");
@@ -367,7 +370,7 @@ TEST(Page3Printout, PrintsTheHeadingTheNameAndTheListAsShown) {
         f.h.press(F(9)).then([&] {
             EXPECT_EQ(f.h.text(6, 12, 58),
                       "Do you wish to print this customer's last 20 movies (Y/N)?");
-            EXPECT_EQ(f.h.text(4, 1, 1), "\xC9");
+            EXPECT_EQ(f.h.text(4, 1, 1), std::string(1, glyph::kDoubleTopLeft));
         });
         f.h.type("y").press(kEnter);
         f.h.then([&] {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "customer_fixture.h"
+#include "platform/glyphs.h"
 
 namespace reelkeep::customer {
 namespace {
+
+namespace glyph = platform::glyph;
 
 using testing::CustomerFixture;
 using namespace reelkeep::testing;
@@ -21,9 +24,7 @@ TEST(Scenario, AddACustomerThenFindItByNameByPhoneAndByNumber) {
     h.timeout().type("1");  // menu: add
     h.press(kEnter);        // store 1
     h.then([&] {
-         EXPECT_EQ(h.text(5, 66, 2),
-                   "\xDB"
-                   "2");
+         EXPECT_EQ(h.text(5, 66, 2), glyph::kFullBlock + std::string("2"));
      }).press(kEnter);              // cell 2
     h.type("baker").press(kEnter);  // page 1: last name
     h.press(F(9));                  // to the street address

@@ -1,12 +1,6 @@
 #include "data/access.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -43,73 +37,6 @@ int location(int slotNumber, int operation) {
     return 1000 + 10 * slotNumber + operation;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return lower(x) == lower(y);
-    });
-}
-
-// The existing file whose name differs from `path` only in case, if any.
-std::optional<std::string> findIgnoringCase(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string_view base = slash == std::string::npos
-                                      ? std::string_view(path)
-                                      : std::string_view(path).substr(slash + 1);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::optional<std::string> found;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (sameIgnoringCase(entry->d_name, base)) {
-            found = (slash == std::string::npos ? std::string() : folder) + entry->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
-// The path to use for `path`: itself, or the file differing only in case
-// when `path` does not exist.
-std::string existingPath(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return path;
-    return findIgnoringCase(path).value_or(path);
-}
-
-// Names the new copy of a text file being written, so that two
-// workstations saving the same file at once never write into one copy:
-// the host and the process, which share no name with another workstation.
-std::string workstationTag() {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
-    std::string tag;
-    for (const char* c = host; *c != '\0'; ++c) tag += *c == '/' ? '_' : *c;
-    return tag + "-" + std::to_string(::getpid());
-}
-
-// A lock request on a byte range of a file, counted from its start.
-struct flock byteRange(short type, off_t start, off_t length) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
-    return lock;
-}
-
-// Waits for the lock; 0 once it is held, else the errno of the failure.
-int waitForLock(int fd, const struct flock& request) {
-    struct flock lock = request;
-    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
-}
-
 // In network mode the writes that make a file longer take turns. Such a
 // write fills the gap up to its record with blanks, and without turns it
 // could blank a record that another workstation appended after this one
@@ -117,21 +44,13 @@ int waitForLock(int fd, const struct flock& request) {
 // customer file at once).
 class GrowthTurn {
   public:
-    explicit GrowthTurn(int fd)
-        : fd_(fd), error_(waitForLock(fd, byteRange(F_WRLCK, kGrowthTurnByte, 1))) {}
-    ~GrowthTurn() {
-        if (error_ != 0) return;
-        struct flock unlock = byteRange(F_UNLCK, kGrowthTurnByte, 1);
-        ::fcntl(fd_, F_OFD_SETLK, &unlock);
-    }
+    explicit GrowthTurn(platform::OpenFile& file) : file_(file) { file_.lock(kGrowthTurnByte, 1); }
+    ~GrowthTurn() { file_.unlock(kGrowthTurnByte, 1); }
     GrowthTurn(const GrowthTurn&) = delete;
     GrowthTurn& operator=(const GrowthTurn&) = delete;
 
-    int error() const { return error_; }
-
   private:
-    int fd_;
-    int error_;
+    platform::OpenFile& file_;
 };
 
 std::string storeFile(std::string_view stem, std::string_view storeText,
@@ -177,14 +96,16 @@ std::optional<std::string> invoiceFile(std::string_view dateText) {
 }  // namespace files
 
 DataFiles::DataFiles(std::string directory, bool networkMode, platform::ErrorContext& errors)
-    : directory_(std::move(directory)), network_(networkMode), errors_(errors) {}
+    : DataFiles(machineFiles_, std::move(directory), networkMode, errors) {}
 
-DataFiles::~DataFiles() {
-    for (auto& h : handles_) {
-        if (h.fd >= 0) ::close(h.fd);
-    }
-    for (auto& [key, held] : locks_) ::close(held.fd);
-}
+DataFiles::DataFiles(platform::FileSystem& fileSystem, std::string directory, bool networkMode,
+                     platform::ErrorContext& errors)
+    : fileSystem_(fileSystem),
+      directory_(std::move(directory)),
+      network_(networkMode),
+      errors_(errors) {}
+
+DataFiles::~DataFiles() = default;
 
 std::string DataFiles::fullName(std::string_view name) const {
     return directory_ + std::string(name);
@@ -203,7 +124,7 @@ const DataFiles::Handle& DataFiles::handle(int slotNumber) const {
 
 const DataFiles::Handle& DataFiles::openHandle(int slotNumber) const {
     const Handle& h = handle(slotNumber);
-    if (h.fd < 0)
+    if (!h.file)
         throw std::logic_error("handle slot " + std::to_string(slotNumber) + " is not open");
     return h;
 }
@@ -213,6 +134,16 @@ void DataFiles::fail(int slotNumber, int operation, const std::string& path, int
                              {}, path + ": " + std::strerror(error));
 }
 
+template <typename Action>
+auto DataFiles::attempt(int slotNumber, int operation, const std::string& name,
+                        Action action) const {
+    try {
+        return action();
+    } catch (const platform::FileError& e) {
+        fail(slotNumber, operation, name, e.error());
+    }
+}
+
 void DataFiles::open(int slotNumber, std::string_view name, std::size_t recordLength,
                      OpenMode mode) {
     if (recordLength == 0) throw std::invalid_argument("a record file needs a record length");
@@ -220,27 +151,13 @@ void DataFiles::open(int slotNumber, std::string_view name, std::size_t recordLe
     errors_.recordedFile = requested;
     close(slotNumber);
 
-    const int access = mode == OpenMode::kReadOnly ? O_RDONLY : O_RDWR;
-    std::string path = existingPath(requested);
-    const int replace = mode == OpenMode::kReplace ? O_CREAT | O_TRUNC : 0;
-    int fd = ::open(path.c_str(), access | replace | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == ENOENT && mode == OpenMode::kCreate) {
-        path = requested;
-        fd = ::open(path.c_str(), access | O_CLOEXEC | O_CREAT, 0666);
-    }
-    if (fd < 0) fail(slotNumber, kOpenOp, requested, errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        fail(slotNumber, kOpenOp, requested, error);
-    }
-
+    const std::string path = fileSystem_.resolveCase(requested);
+    auto file =
+        attempt(slotNumber, kOpenOp, requested, [&] { return fileSystem_.open(path, mode); });
     Handle& h = handle(slotNumber);
-    h.fd = fd;
+    h.file = std::move(file);
     h.name = std::string(name);
     h.recorded = requested;
-    h.path = std::move(path);
     h.recordLength = recordLength;
     // Once replaced, the file is the one to keep: running this open again
     // must not empty it a second time.
@@ -254,9 +171,7 @@ void DataFiles::reopen(int slotNumber) {
 }
 
 void DataFiles::close(int slotNumber) {
-    Handle& h = handle(slotNumber);
-    if (h.fd >= 0) ::close(h.fd);
-    h = Handle{};
+    handle(slotNumber) = Handle{};
 }
 
 void DataFiles::closeAll() {
@@ -264,17 +179,16 @@ void DataFiles::closeAll() {
 }
 
 bool DataFiles::isOpen(int slotNumber) const {
-    return handle(slotNumber).fd >= 0;
+    return handle(slotNumber).file != nullptr;
 }
 
 bool DataFiles::holds(int slotNumber, std::string_view fileName) const {
     const Handle& h = handle(slotNumber);
-    return h.fd >= 0 && h.name == fileName;
+    return h.file && h.name == fileName;
 }
 
 bool DataFiles::exists(std::string_view fileName) const {
-    struct stat info {};
-    return ::stat(existingPath(fullName(fileName)).c_str(), &info) == 0;
+    return fileSystem_.status(fileSystem_.resolveCase(fullName(fileName))).found();
 }
 
 const std::string& DataFiles::name(int slotNumber) const {
@@ -292,9 +206,7 @@ long DataFiles::recordCount(int slotNumber) const {
 
 long long DataFiles::byteSize(int slotNumber) const {
     const Handle& h = openHandle(slotNumber);
-    struct stat info {};
-    if (::fstat(h.fd, &info) != 0) fail(slotNumber, kReadOp, h.recorded, errno);
-    return static_cast<long long>(info.st_size);
+    return attempt(slotNumber, kReadOp, h.recorded, [&] { return h.file->size(); });
 }
 
 void DataFiles::noteUse(const Handle& h) {
@@ -310,18 +222,11 @@ void DataFiles::read(int slotNumber, long number, std::span<char> record) {
     if (badRecordNumber(number))
         throw platform::RunError(kBadRecordNumber, location(slotNumber, kReadOp));
 
-    const off_t start = static_cast<off_t>(number - 1) * static_cast<off_t>(h.recordLength);
-    std::size_t got = 0;
-    while (got < record.size()) {
-        const ssize_t n = ::pread(h.fd, record.data() + got, record.size() - got,
-                                  start + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(slotNumber, kReadOp, h.recorded, errno);
-        }
-        if (n == 0) break;  // end of file: the rest of the record is blank
-        got += static_cast<std::size_t>(n);
-    }
+    const long long start =
+        static_cast<long long>(number - 1) * static_cast<long long>(h.recordLength);
+    const std::size_t got =
+        attempt(slotNumber, kReadOp, h.recorded, [&] { return h.file->readAt(start, record); });
+    // Past the end of the file the rest of the record is blank.
     std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), kBlank);
 }
 
@@ -340,46 +245,30 @@ void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> r
     if (badRecordNumber(first))
         throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
 
-    auto writeAll = [&](const char* data, std::size_t size, off_t at) {
-        while (size > 0) {
-            const ssize_t n = ::pwrite(h.fd, data, size, at);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                fail(slotNumber, kWriteOp, h.recorded, errno);
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-            at += n;
+    platform::OpenFile& file = *h.file;
+    const long long start =
+        static_cast<long long>(first - 1) * static_cast<long long>(h.recordLength);
+    const long long end = start + static_cast<long long>(records.size());
+    attempt(slotNumber, kWriteOp, h.recorded, [&] {
+        long long size = file.size();
+        std::optional<GrowthTurn> turn;
+        if (network_ && end > size) {
+            turn.emplace(file);
+            size = file.size();  // as it is now that no other workstation is growing it
         }
-    };
-
-    const off_t start = static_cast<off_t>(first - 1) * static_cast<off_t>(h.recordLength);
-    auto fileSize = [&] {
-        struct stat info {};
-        if (::fstat(h.fd, &info) != 0) fail(slotNumber, kWriteOp, h.recorded, errno);
-        return info.st_size;
-    };
-    off_t size = fileSize();
-    std::optional<GrowthTurn> turn;
-    if (network_ && start + static_cast<off_t>(records.size()) > size) {
-        turn.emplace(h.fd);
-        if (turn->error() != 0) fail(slotNumber, kWriteOp, h.recorded, turn->error());
-        size = fileSize();  // as it is now that no other workstation is growing it
-    }
-    if (size < start) {
         // Records between the old end and this one read as blank records,
         // not as the zero bytes of a file hole. The blanks go in before the
         // record, so the file never looks longer than what is written.
         const std::string blanks(64 * 1024, kBlank);
-        for (off_t at = size; at < start;) {
+        for (long long at = size; at < start;) {
             const auto chunk = static_cast<std::size_t>(
-                std::min<off_t>(start - at, static_cast<off_t>(blanks.size())));
-            writeAll(blanks.data(), chunk, at);
-            at += static_cast<off_t>(chunk);
+                std::min<long long>(start - at, static_cast<long long>(blanks.size())));
+            file.writeAt(at, std::span(blanks).first(chunk));
+            at += static_cast<long long>(chunk);
         }
-    }
-    writeAll(records.data(), records.size(), start);
-    if (network_ && ::fdatasync(h.fd) != 0) fail(slotNumber, kFlushOp, h.recorded, errno);
+        file.writeAt(start, records);
+    });
+    if (network_) attempt(slotNumber, kFlushOp, h.recorded, [&] { file.flush(); });
 }
 
 std::vector<std::string> DataFiles::readLines(std::string_view name,
@@ -387,24 +276,9 @@ std::vector<std::string> DataFiles::readLines(std::string_view name,
     const std::string requested = fullName(name);
     errors_.recordedFile = requested;
     close(slot::kText);
-    const std::string path = existingPath(requested);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(slot::kText, kTextReadOp, requested, errno);
-
-    std::string content;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            fail(slot::kText, kTextReadOp, requested, error);
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    const std::string path = fileSystem_.resolveCase(requested);
+    std::string content =
+        attempt(slot::kText, kTextReadOp, requested, [&] { return fileSystem_.readWhole(path); });
 
     if (const auto mark = content.find(kDosEndOfFile); mark != std::string::npos)
         content.resize(mark);
@@ -429,9 +303,6 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
     const std::string requested = fullName(name);
     errors_.recordedFile = requested;
     close(slot::kText);
-    const std::string path = existingPath(requested);
-    const std::string fresh = path + ".~" + workstationTag();
-
     std::string content;
     for (const auto& line : lines) {
         const std::size_t start = content.size();
@@ -441,31 +312,8 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
             [](char c) { return c == '\n' || c == kDosEndOfFile; }, kBlank);
         content += "\r\n";
     }
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) fail(slot::kText, kTextWriteOp, requested, errno);
-    // Whatever fails, the half-written copy goes and the old file stays.
-    auto discard = [&](int error) {
-        ::unlink(fresh.c_str());
-        fail(slot::kText, kTextWriteOp, requested, error);
-    };
-    auto abandon = [&](int error) {
-        ::close(fd);
-        discard(error);
-    };
-    // The file the others share keeps the access it was given.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) abandon(errno);
-    for (std::size_t done = 0; done < content.size();) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) abandon(errno);
-    if (::close(fd) != 0) discard(errno);
-    if (::rename(fresh.c_str(), path.c_str()) != 0) discard(errno);
+    const std::string path = fileSystem_.resolveCase(requested);
+    attempt(slot::kText, kTextWriteOp, requested, [&] { fileSystem_.replaceWhole(path, content); });
 }
 
 RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
@@ -474,26 +322,20 @@ RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
         throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
     const DataFiles::Handle& h = files.openHandle(slotNumber);
     files.noteUse(h);
-    length_ = static_cast<long>(h.recordLength);
-    const long offset = (number - 1) * length_;
-    struct stat info {};
-    if (::fstat(h.fd, &info) != 0) files.fail(slotNumber, kWriteOp, h.recorded, errno);
-    key_ = {info.st_dev, info.st_ino, offset};
-    if (auto held = files.locks_.find(key_); held != files.locks_.end()) {
-        ++held->second.holders;
-        files_ = &files;
-        return;
-    }
-
-    // A duplicate shares the open file, and with it the lock, but stays
-    // valid when the slot is closed or re-opened while the lock is held.
-    const int fd = ::fcntl(h.fd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) files.fail(slotNumber, kWriteOp, h.recorded, errno);
-    if (const int error = waitForLock(fd, byteRange(F_WRLCK, offset, length_)); error != 0) {
-        ::close(fd);
-        files.fail(slotNumber, kWriteOp, h.recorded, error);
-    }
-    files.locks_.emplace(key_, DataFiles::HeldLock{fd, 1});
+    length_ = static_cast<long long>(h.recordLength);
+    const long long offset = (number - 1) * length_;
+    files.attempt(slotNumber, kWriteOp, h.recorded, [&] {
+        key_ = {h.file->identity(), offset};
+        if (auto held = files.locks_.find(key_); held != files.locks_.end()) {
+            ++held->second.holders;
+            return;
+        }
+        // A duplicate shares the open file, and with it the lock, but stays
+        // valid when the slot is closed or re-opened while the lock is held.
+        std::unique_ptr<platform::OpenFile> duplicate = h.file->duplicate();
+        duplicate->lock(offset, length_);
+        files.locks_.emplace(key_, DataFiles::HeldLock{std::move(duplicate), 1});
+    });
     files_ = &files;
 }
 
@@ -501,9 +343,7 @@ RecordLock::~RecordLock() {
     if (files_ == nullptr) return;
     const auto held = files_->locks_.find(key_);
     if (held == files_->locks_.end() || --held->second.holders > 0) return;
-    struct flock unlock = byteRange(F_UNLCK, std::get<2>(key_), length_);
-    ::fcntl(held->second.fd, F_OFD_SETLK, &unlock);
-    ::close(held->second.fd);
+    held->second.file->unlock(std::get<1>(key_), length_);
     files_->locks_.erase(held);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Access to the data directory: file names, the numbered handle slots a
-// program keeps its files in, and whole-record reads and writes.
+// program keeps its files in, and whole-record reads and writes. The files
+// themselves are reached through a platform::FileSystem: the machine's own
+// unless another one is given (a test's, which can fail a chosen operation).
 //
 // Every failure (missing file or directory, no space, no permission, a
 // read-only disk, an I/O error) is thrown as a platform::RunError with the
@@ -16,8 +18,8 @@
 // are shared unless a lock says otherwise; single-user mode opens the same
 // way, with nobody else expected). A written record must reach the disk
 // before the program goes on, so that another workstation reading it next
-// sees it: in network mode every record write is followed by fdatasync()
-// on the file, which is the flush the suite otherwise gets by closing and
+// sees it: in network mode every record write is followed by a flush of
+// the file (fdatasync), which is the flush the suite otherwise gets by closing and
 // re-opening a file after each write. reopen() is kept for the places where
 // the programs re-open a file after a write; it costs a close and an open.
 // Records are never cached here: every read goes to the file, so a record
@@ -31,11 +33,10 @@
 // 1000 + 10 x slot + the operation (1 open, 2 read, 3 write, 4 flush, 5 text
 // read, 6 text write), so "ON LINE NUMBER 1073" is a write to slot 7.
 
-#include <sys/types.h>
-
 #include <array>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +44,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "platform/posix_file_system.h"
 #include "platform/run_error.h"
 
 namespace reelkeep::data {
@@ -95,22 +98,23 @@ std::string phoneIndex(std::string_view storeText);     // PHN-n.NDX
 std::optional<std::string> invoiceFile(std::string_view dateText);
 }  // namespace files
 
-enum class OpenMode {
-    kExisting,  // read and write an existing file; a missing one is error 53
-    kReadOnly,  // read an existing file (a program that never writes it)
-    kCreate,    // read and write, creating the file when it is missing
-    kReplace,   // read and write a new empty file in place of any old one
-};
+// A missing file opened kExisting or kReadOnly is error 53.
+using platform::OpenMode;
 
 class DataFiles {
   public:
     // `directory` is put directly in front of every file name (nothing is
-    // inserted between them); empty means the current directory.
+    // inserted between them); empty means the current directory. Without a
+    // file system given, the machine's own files are used; a given one must
+    // outlive this DataFiles.
     DataFiles(std::string directory, bool networkMode, platform::ErrorContext& errors);
+    DataFiles(platform::FileSystem& fileSystem, std::string directory, bool networkMode,
+              platform::ErrorContext& errors);
     ~DataFiles();
     DataFiles(const DataFiles&) = delete;
     DataFiles& operator=(const DataFiles&) = delete;
 
+    platform::FileSystem& fileSystem() const { return fileSystem_; }
     const std::string& directory() const { return directory_; }
     bool networkMode() const { return network_; }
     std::string fullName(std::string_view name) const;
@@ -178,10 +182,9 @@ class DataFiles {
     friend class RecordLock;
 
     struct Handle {
-        int fd = -1;
+        std::unique_ptr<platform::OpenFile> file;
         std::string name;      // as given to open
         std::string recorded;  // the full name shown on the error screen
-        std::string path;      // the file actually opened
         std::size_t recordLength = 0;
         OpenMode mode = OpenMode::kExisting;
     };
@@ -191,7 +194,13 @@ class DataFiles {
     const Handle& openHandle(int slot) const;
     void noteUse(const Handle& h);
     [[noreturn]] void fail(int slot, int operation, const std::string& path, int error) const;
+    // Runs a file operation; its failure is the run-time error of the slot
+    // and operation, naming the file.
+    template <typename Action>
+    auto attempt(int slot, int operation, const std::string& name, Action action) const;
 
+    platform::PosixFileSystem machineFiles_;
+    platform::FileSystem& fileSystem_;
     std::string directory_;
     bool network_;
     platform::ErrorContext& errors_;
@@ -199,10 +208,11 @@ class DataFiles {
     // The record locks held through this DataFiles, by file and byte range,
     // with how many RecordLocks share each (see RecordLock).
     struct HeldLock {
-        int fd;
+        std::unique_ptr<platform::OpenFile> file;
         int holders;
     };
-    std::map<std::tuple<dev_t, ino_t, long>, HeldLock> locks_;
+    using LockKey = std::tuple<platform::FileIdentity, long long>;
+    std::map<LockKey, HeldLock> locks_;
 };
 
 // Every workstation that grows a shared file holds a lock on this byte of
@@ -233,8 +243,8 @@ class RecordLock {
 
   private:
     DataFiles* files_ = nullptr;  // null in single-user mode
-    std::tuple<dev_t, ino_t, long> key_{};
-    long length_ = 0;
+    DataFiles::LockKey key_{};
+    long long length_ = 0;
 };
 
 }  // namespace reelkeep::data

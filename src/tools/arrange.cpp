@@ -1,8 +1,5 @@
 #include "tools/arrange.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/settings.h"
 #include "data/stock.h"
 #include "data/store_counters.h"
@@ -19,9 +16,8 @@ namespace reelkeep::tools {
 
 namespace {
 
-void requireDirectory(const std::string& directory) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(directory, error))
+void requireDirectory(const data::DataFiles& files, const std::string& directory) {
+    if (!files.fileSystem().status(directory).isDirectory())
         throw ToolError(directory + " is no directory");
 }
 
@@ -47,9 +43,9 @@ std::vector<int> storesToReindex(data::DataFiles& files, const ToolRequest& requ
 }
 
 int reindex(const ToolRequest& request, std::ostream& out, std::ostream& err) {
-    requireDirectory(request.directory);
     platform::ErrorContext errors;
     data::DataFiles files(common::directoryText(request.directory), false, errors);
+    requireDirectory(files, request.directory);
     int status = exit_status::kDone;
     for (int store : storesToReindex(files, request)) {
         const IndexRebuild rebuild = rebuildStoreIndexes(files, store);
@@ -67,9 +63,9 @@ int reindex(const ToolRequest& request, std::ostream& out, std::ostream& err) {
 }
 
 int check(const ToolRequest& request, std::ostream& out) {
-    requireDirectory(request.directory);
     platform::ErrorContext errors;
     data::DataFiles files(common::directoryText(request.directory), false, errors);
+    requireDirectory(files, request.directory);
     const CheckReport report = checkDataDirectory(files);
     for (const std::string& finding : report.findings()) out << finding << "\n";
     if (report.consistent()) {

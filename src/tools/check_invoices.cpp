@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+#include <utility>
 
 #include "data/customers.h"
 #include "data/invoices.h"
@@ -32,12 +32,11 @@ bool isDayFileName(const std::string& name) {
 }
 
 std::vector<std::string> dayFileNames(const data::DataFiles& files) {
-    namespace fs = std::filesystem;
-    const fs::path folder = files.directory().empty() ? fs::path(".") : fs::path(files.directory());
+    platform::FileSystem& fileSystem = files.fileSystem();
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && isDayFileName(name)) names.push_back(name);
+    for (std::string& name : fileSystem.list(files.directory())) {
+        if (isDayFileName(name) && fileSystem.status(files.fullName(name)).isFile())
+            names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;

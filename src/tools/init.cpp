@@ -1,8 +1,5 @@
 #include "tools/init.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/settings.h"
 #include "data/customers.h"
 #include "data/indexes.h"
@@ -79,19 +76,20 @@ void writeEmptyFile(data::DataFiles& files, const data::RecordFile<Rec>& file) {
 }  // namespace
 
 void prepareDataDirectory(const std::string& directory, bool force) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(directory, error);
-    if (fs::exists(status)) {
-        if (!fs::is_directory(status)) throw ToolError(directory + " is not a directory");
+    platform::ErrorContext ignored;
+    data::DataFiles files(common::directoryText(directory), false, ignored);
+    platform::FileSystem& fileSystem = files.fileSystem();
+    if (const platform::PathStatus status = fileSystem.status(directory); status.found()) {
+        if (!status.isDirectory()) throw ToolError(directory + " is not a directory");
     } else {
-        fs::create_directories(directory, error);
-        if (error) throw ToolError("cannot create " + directory + ": " + error.message());
+        try {
+            fileSystem.makeDirectories(directory);
+        } catch (const platform::FileError& e) {
+            throw ToolError("cannot create " + directory + ": " + e.code().message());
+        }
         return;
     }
     if (force) return;
-    platform::ErrorContext ignored;
-    data::DataFiles files(common::directoryText(directory), false, ignored);
     for (const std::string& name : dataFileNames()) {
         if (files.exists(name)) {
             throw ToolError(directory + " already holds a data directory (" + name +

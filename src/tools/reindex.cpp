@@ -1,13 +1,6 @@
 #include "tools/reindex.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "data/customers.h"
@@ -18,33 +11,36 @@ namespace reelkeep::tools {
 
 namespace {
 
-namespace fs = std::filesystem;
+// The data directory as the messages name it.
+std::string shownDirectory(const std::string& directoryPrefix) {
+    return directoryPrefix.empty() ? std::string(".") : directoryPrefix;
+}
 
 // A folder of its own inside the data directory for the new indexes, so
 // that they can be renamed over the old ones (a rename within one file
 // system replaces a file at once). Removed with what is left in it.
 class WorkFolder {
   public:
-    explicit WorkFolder(const std::string& directoryPrefix) {
-        std::string pattern = directoryPrefix + ".reindex-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw ToolError("cannot make a work folder in " +
-                            (directoryPrefix.empty() ? std::string(".") : directoryPrefix) + ": " +
-                            std::strerror(errno));
-        }
-        path_ = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
+    WorkFolder(platform::FileSystem& fileSystem, const std::string& directoryPrefix)
+        : fileSystem_(fileSystem), path_(make(fileSystem, directoryPrefix)) {}
+    ~WorkFolder() { fileSystem_.removeTree(path_); }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    std::string prefix() const { return path_.string() + "/"; }
+    std::string prefix() const { return path_ + "/"; }
 
   private:
-    fs::path path_;
+    static std::string make(platform::FileSystem& fileSystem, const std::string& directoryPrefix) {
+        try {
+            return fileSystem.makeUniqueFolder(directoryPrefix + ".reindex-");
+        } catch (const platform::FileError& e) {
+            throw ToolError("cannot make a work folder in " + shownDirectory(directoryPrefix) +
+                            ": " + e.code().message());
+        }
+    }
+
+    platform::FileSystem& fileSystem_;
+    std::string path_;
 };
 
 struct Customer {
@@ -88,14 +84,15 @@ FilingResult fileAll(data::StoreIndexes& indexes, data::IndexKind kind,
     return result;
 }
 
-void syncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
-        throw ToolError("cannot write " + path + " to disk: " + std::strerror(error));
+// Runs a step of putting the new indexes in place; its failure is a tool
+// error saying what could not be done.
+template <typename Step>
+void putInPlace(const std::string& what, Step step) {
+    try {
+        step();
+    } catch (const platform::FileError& e) {
+        throw ToolError(what + ": " + e.code().message());
     }
-    ::close(fd);
 }
 
 std::string refusal(std::string_view index, const Customer& c) {
@@ -115,9 +112,10 @@ IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store) {
     const std::vector<Customer> live = liveCustomers(customers);
     files.close(data::slot::kIndex);
 
-    WorkFolder work(files.directory());
+    platform::FileSystem& fileSystem = files.fileSystem();
+    WorkFolder work(fileSystem, files.directory());
     platform::ErrorContext workErrors;
-    data::DataFiles fresh(work.prefix(), false, workErrors);
+    data::DataFiles fresh(fileSystem, work.prefix(), false, workErrors);
     // Filing reads no customer record, so the work folder needs none.
     data::CustomerFiles freshStore(fresh, storeText);
     data::StoreIndexes indexes(freshStore);
@@ -130,15 +128,18 @@ IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store) {
     if (phones.refused) return {false, 0, 0, refusal(phoneIndex, *phones.refused)};
     fresh.closeAll();
 
-    for (const std::string& name : {nameIndex, phoneIndex})
-        syncPath(work.prefix() + name, O_RDONLY);
     for (const std::string& name : {nameIndex, phoneIndex}) {
-        std::error_code error;
-        fs::rename(work.prefix() + name, files.fullName(name), error);
-        if (error) throw ToolError("cannot put the new " + name + " in place: " + error.message());
+        const std::string path = work.prefix() + name;
+        putInPlace("cannot write " + path + " to disk",
+                   [&] { fileSystem.open(path, platform::OpenMode::kReadOnly)->flush(); });
     }
-    syncPath(files.directory().empty() ? std::string(".") : files.directory(),
-             O_RDONLY | O_DIRECTORY);
+    for (const std::string& name : {nameIndex, phoneIndex}) {
+        putInPlace("cannot put the new " + name + " in place",
+                   [&] { fileSystem.rename(work.prefix() + name, files.fullName(name)); });
+    }
+    const std::string& directory = files.directory();
+    putInPlace("cannot write " + shownDirectory(directory) + " to disk",
+               [&] { fileSystem.syncDirectory(directory); });
     return {true, names.filed, phones.filed, {}};
 }
 

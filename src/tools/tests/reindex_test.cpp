@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/fault_injecting_file_system.h"
+#include "platform/posix_file_system.h"
 #include "tool_fixture.h"
+#include "tools/tool_error.h"
 
 namespace reelkeep::tools {
 namespace {
@@ -107,6 +111,44 @@ TEST(Reindex, AnIndexThatCannotTakeEveryCustomerLeavesTheOldOneInPlace) {
     EXPECT_EQ(d.dir().read("PATR-1.NDX"), oldName);
     EXPECT_EQ(d.dir().read("PHN-1.NDX"), oldPhone);
     EXPECT_FALSE(workFolderLeft(d));
+}
+
+TEST(Reindex, ADiskFailureWhilePuttingTheNewIndexesInPlaceKeepsTheOldOnes) {
+    struct Case {
+        platform::FileOperation kind;
+        int nth;
+        int error;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{platform::FileOperation::kFlush, 1, EIO,
+                  "PATR-1.NDX to disk: Input/output error"},
+             Case{platform::FileOperation::kFlush, 2, ENOSPC, "PHN-1.NDX to disk: No space left"},
+             Case{platform::FileOperation::kRename, 1, EXDEV,
+                  "cannot put the new PATR-1.NDX in place: Invalid cross-device link"},
+         }) {
+        DataDirectory d;
+        d.init(1, 20);
+        for (const auto& customer : kCustomers) d.add(1, customer);
+        d.dir().write("PATR-1.NDX", std::string(14999 * 4, '*'));
+        const std::string oldName = d.dir().read("PATR-1.NDX");
+        const std::string oldPhone = d.dir().read("PHN-1.NDX");
+
+        platform::PosixFileSystem machine;
+        platform::FaultInjectingFileSystem faulty(machine);
+        platform::ErrorContext errors;
+        data::DataFiles files(faulty, d.dir().prefix(), false, errors);
+        faulty.failOperation(c.kind, c.nth, c.error);
+        try {
+            rebuildStoreIndexes(files, 1);
+            ADD_FAILURE() << c.message << ": no failure";
+        } catch (const ToolError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(d.dir().read("PATR-1.NDX"), oldName) << c.message;
+        EXPECT_EQ(d.dir().read("PHN-1.NDX"), oldPhone) << c.message;
+        EXPECT_FALSE(workFolderLeft(d)) << c.message;
+    }
 }
 
 }  // namespace

@@ -32,150 +32,12 @@ int skipGroup(int page) {
     return page - 1;
 }
 
-int indexIn(std::span<const int> order, int field) {
-    const auto at = std::find(order.begin(), order.end(), field);
-    return at == order.end() ? -1 : static_cast<int>(at - order.begin());
-}
-
-int following(const EditorPage& page, int field, int step) {
-    const auto order = page.order();
-    const int size = static_cast<int>(order.size());
-    const int at = std::max(indexIn(order, field), 0);
-    return order[static_cast<std::size_t>((at + step + size) % size)];
-}
-
-int nextField(const EditorPage& page, int field) {
-    return following(page, field, 1);
-}
-
-int previousField(const EditorPage& page, int field) {
-    return following(page, field, -1);
+bool inOrder(std::span<const int> order, int field) {
+    return std::find(order.begin(), order.end(), field) != order.end();
 }
 
 std::string customerText(const CustomerProgram& program) {
     return program.state.storeText + "-" + data::numberText(program.state.customerNumber);
-}
-
-// Where a (re)started field loop puts the cursor.
-int startField(CustomerProgram& program, const EditorPage& page) {
-    auto& editor = program.editor;
-    int field = 1;
-    if (editor.stepping) {
-        field = editor.resumeFieldAfterStepping;
-    } else if (editor.resumeFieldAfterToggle != 0) {
-        field = editor.resumeFieldAfterToggle;
-        editor.resumeFieldAfterToggle = 0;
-    }
-    editor.stepping = false;
-    // A resume field of another page (stepping from page 3) means nothing here.
-    return indexIn(page.order(), field) < 0 ? page.order().front() : field;
-}
-
-// From `field` on, the first field the cursor stops at: skipped fields are
-// passed over unless the user is moving backward, fields that cannot be
-// reached always. A skip table in which every field of the page is skipped
-// (SKIP.DTA also comes from the other programs of the suite) would send the
-// cursor round for ever, so after one full round it stops regardless.
-int stopAt(CustomerProgram& program, const EditorPage& page, int field) {
-    const bool backward = program.editor.movingBackward;
-    const int round = static_cast<int>(page.order().size());
-    for (int passed = 0;; ++passed) {
-        if (!page.reachable(field)) {
-            field = backward ? previousField(page, field) : nextField(page, field);
-        } else if (!backward && passed < round && fieldSkipped(program, page.number(), field)) {
-            field = nextField(page, field);
-        } else {
-            return field;
-        }
-    }
-}
-
-// The leave routine shared by the pages: pending changes are saved by the
-// page. False when the page's check refused.
-bool leavePage(CustomerProgram& program, EditorPage& page) {
-    auto& editor = program.editor;
-    if (!editor.changesPending) return true;
-    editor.changesPending = false;
-    page.show(editor.currentField);
-    return page.save();
-}
-
-// Prompted fields the cursor can reach, counted up to `enough`.
-int promptedFields(const CustomerProgram& program, const EditorPage& page, int enough) {
-    int count = 0;
-    for (int field : page.order()) {
-        if (count == enough) break;
-        if (page.reachable(field) && !fieldSkipped(program, page.number(), field)) ++count;
-    }
-    return count;
-}
-
-// F7. Every page keeps at least one prompted field, so the cursor always
-// finds a field to stop at.
-void togglePromptMark(CustomerProgram& program, EditorPage& page, int field) {
-    program.state.skipTableChanged = true;
-    program.editor.movingBackward = false;
-    auto& mark = data::skipMark(program.block().skipTable, skipGroup(page.number()), field);
-    if (mark == data::skip::kSkipped) {
-        mark = data::skip::kStops;
-    } else if (promptedFields(program, page, 2) == 2) {
-        mark = data::skip::kSkipped;
-    } else {
-        program.beep();
-    }
-    program.editor.resumeFieldAfterToggle = field;
-    page.repaint();
-}
-
-enum class Outcome { Stay, Restart, Left };
-
-// What a key that ended an entry does; `field` moves with the cursor.
-Outcome handleKey(CustomerProgram& program, EditorPage& page, KeyClass key, int& field) {
-    auto& state = program.state;
-    auto& editor = program.editor;
-    auto leaveOrRestart = [&] {
-        return leavePage(program, page) ? Outcome::Left : Outcome::Restart;
-    };
-    switch (key) {
-        case KeyClass::F1:
-            editor.movingBackward = true;
-            page.show(field);
-            field = previousField(page, field);
-            return Outcome::Stay;
-        case KeyClass::F3:
-        case KeyClass::F4:
-            state.editorFrameDrawn = false;
-            state.editorPage = page.pageForKey(key);
-            page.beforePageSwitch();
-            return leaveOrRestart();
-        case KeyClass::F5:
-        case KeyClass::F6:
-            editor.pageBeforeStepping = page.number();
-            editor.stepping = true;
-            editor.resumeFieldAfterStepping = field;
-            state.editorPage = 0;
-            if (leavePage(program, page)) stepCustomer(program, key == KeyClass::F5 ? -1 : 1);
-            return Outcome::Restart;
-        case KeyClass::F7:
-            togglePromptMark(program, page, field);
-            return Outcome::Restart;
-        case KeyClass::F9:
-            if (auto next = page.jump(field)) {
-                field = *next;
-                return Outcome::Stay;
-            }
-            return Outcome::Left;
-        case KeyClass::F10:
-            editor.changesPending = false;
-            state.editorPage = 0;
-            return leaveOrRestart();
-        case KeyClass::Esc:
-            state.editorPage = 0;
-            return leaveOrRestart();
-        default:
-            // Keys without a context never end an entry.
-            return Outcome::Stay;
-    }
 }
 
 }  // namespace
@@ -240,37 +102,122 @@ void rewriteTitleNumber(CustomerProgram& program) {
                 std::string(3, glyph::kDoubleHorizontal), common::attr::kBackground);
 }
 
-void runFieldLoop(CustomerProgram& program, EditorPage& page) {
-    auto& editor = program.editor;
-    for (;;) {
-        int field = startField(program, page);
-        bool again = false;  // a refused value: the same field once more
-        for (Outcome outcome = Outcome::Stay; outcome == Outcome::Stay;) {
-            if (!again) field = stopAt(program, page, field);
-            again = false;
-            editor.currentField = field;
-            common::EntryRequest request;
-            page.setUp(field, request);
-            request.initialText = page.text(field);
-            request.endingKeys = page.endingKeys();
-            request.f2AsEnter = true;
-            request.movingBackward = &editor.movingBackward;
-            common::EntryResult result = program.fieldEditor.edit(request);
-            if (!result.accepted()) {
-                outcome = handleKey(program, page, result.keyClass, field);
-                if (outcome == Outcome::Left) return;
-                continue;
-            }
-            if (!result.text.empty()) {
-                if (!page.take(field, std::move(result.text))) {
-                    again = true;
-                    continue;
-                }
-                editor.changesPending = true;
-            }
-            page.show(field);
-            field = nextField(page, field);
-        }
+// Where a (re)started page puts the cursor.
+int EditorPage::firstField() {
+    auto& editor = program_.editor;
+    int field = 1;
+    if (editor.stepping) {
+        field = editor.resumeFieldAfterStepping;
+    } else if (editor.resumeFieldAfterToggle != 0) {
+        field = editor.resumeFieldAfterToggle;
+        editor.resumeFieldAfterToggle = 0;
+    }
+    editor.stepping = false;
+    // A resume field of another page (stepping from page 3) means nothing here.
+    return inOrder(order(), field) ? field : order().front();
+}
+
+common::FieldStop EditorPage::stop(int field) const {
+    if (!reachable(field)) return common::FieldStop::OutOfReach;
+    return fieldSkipped(program_, number(), field) ? common::FieldStop::Skipped
+                                                   : common::FieldStop::Always;
+}
+
+common::EntryRequest EditorPage::entry(int field) {
+    program_.editor.currentField = field;
+    common::EntryRequest request;
+    setUp(field, request);
+    request.initialText = text(field);
+    return request;
+}
+
+bool EditorPage::take(int field, std::string value) {
+    if (!store(field, std::move(value))) return false;
+    program_.editor.changesPending = true;
+    return true;
+}
+
+bool* EditorPage::movingBackward() {
+    return &program_.editor.movingBackward;
+}
+
+void EditorPage::goingBack() {
+    program_.editor.movingBackward = true;
+}
+
+// The leave routine shared by the pages: pending changes are saved by the
+// page. False when the page's check refused.
+bool EditorPage::leave() {
+    auto& editor = program_.editor;
+    if (!editor.changesPending) return true;
+    editor.changesPending = false;
+    show(editor.currentField);
+    return save();
+}
+
+// Prompted fields the cursor can reach, counted up to `enough`.
+int EditorPage::promptedFields(int enough) const {
+    int count = 0;
+    for (int field : order()) {
+        if (count == enough) break;
+        if (stop(field) == common::FieldStop::Always) ++count;
+    }
+    return count;
+}
+
+// F7. Every page keeps at least one prompted field, so the cursor always
+// finds a field to stop at.
+void EditorPage::togglePromptMark(int field) {
+    program_.state.skipTableChanged = true;
+    program_.editor.movingBackward = false;
+    auto& mark = data::skipMark(program_.block().skipTable, skipGroup(number()), field);
+    if (mark == data::skip::kSkipped) {
+        mark = data::skip::kStops;
+    } else if (promptedFields(2) == 2) {
+        mark = data::skip::kSkipped;
+    } else {
+        program_.beep();
+    }
+    program_.editor.resumeFieldAfterToggle = field;
+    repaint();
+}
+
+common::FormStep EditorPage::handle(KeyClass key, int field) {
+    using common::FormStep;
+    auto& state = program_.state;
+    auto& editor = program_.editor;
+    auto leaveOrRestart = [&] { return leave() ? FormStep::leave() : FormStep::restart(); };
+    switch (key) {
+        case KeyClass::F3:
+        case KeyClass::F4:
+            state.editorFrameDrawn = false;
+            state.editorPage = pageForKey(key);
+            beforePageSwitch();
+            return leaveOrRestart();
+        case KeyClass::F5:
+        case KeyClass::F6:
+            editor.pageBeforeStepping = number();
+            editor.stepping = true;
+            editor.resumeFieldAfterStepping = field;
+            state.editorPage = 0;
+            if (leave()) stepCustomer(program_, key == KeyClass::F5 ? -1 : 1);
+            return FormStep::restart();
+        case KeyClass::F7:
+            togglePromptMark(field);
+            return FormStep::restart();
+        case KeyClass::F9:
+            if (auto next = jump(field)) return FormStep::at(*next);
+            return FormStep::leave();
+        case KeyClass::F10:
+            editor.changesPending = false;
+            state.editorPage = 0;
+            return leaveOrRestart();
+        case KeyClass::Esc:
+            state.editorPage = 0;
+            return leaveOrRestart();
+        default:
+            // Keys the page does not name never end an entry.
+            return FormStep::at(field);
     }
 }
 

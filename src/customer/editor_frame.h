@@ -1,38 +1,33 @@
 #pragma once
-// What editor pages 1 and 2 share: the field loop that moves the cursor
-// between a page's fields (prompt marks, moving backward, the resume fields),
-// the function keys that leave it, the prompt-mark toggle, and the helpers
-// the pages draw their values with. A page describes itself through
-// EditorPage; runFieldLoop() does the rest and returns once the page has
-// been left.
+// What editor pages 1 and 2 share: their part of the form loop
+// (common/form_loop.h) with the prompt marks, moving backward and the resume
+// fields, the function keys that leave a page, the prompt-mark toggle, and
+// the helpers the pages draw their values with. A page describes its fields
+// through EditorPage and runs on common::runForm(), which returns once the
+// page has been left.
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "common/fieldeditor.h"
+#include "common/form_loop.h"
 
 namespace reelkeep::customer {
 
 struct CustomerProgram;
 
-class EditorPage {
+class EditorPage : public common::FormPage {
   public:
-    virtual ~EditorPage() = default;
+    explicit EditorPage(CustomerProgram& program) : program_(program) {}
 
     // 1 or 2. The page's prompt marks are skip table group number - 1.
     virtual int number() const = 0;
-    // The cursor order; after the last field comes the first again.
-    virtual std::span<const int> order() const = 0;
     // A field the cursor cannot stop at just now (page 2's membership dates
     // without a membership) is passed over in the direction of the move and
     // does not count for the toggle's at-least-one rule.
     virtual bool reachable(int field) const = 0;
-    // The keys that end an entry of the page's field loop; F2 always acts
-    // as Enter.
-    virtual common::EndingKeys endingKeys() const = 0;
     // The page F3 and F4 lead to.
     virtual int pageForKey(common::KeyClass key) const = 0;
 
@@ -43,9 +38,7 @@ class EditorPage {
     virtual const std::string& text(int field) const = 0;
     // Checks a typed value and stores it in the work copy; false when it was
     // refused (the page has sounded the refusal).
-    virtual bool take(int field, std::string value) = 0;
-    // Shows the field's value (with whatever is shown along with it).
-    virtual void show(int field) = 0;
+    virtual bool store(int field, std::string value) = 0;
     // Labels and values again after a prompt-mark toggle, on the page as it
     // stands.
     virtual void repaint() = 0;
@@ -58,12 +51,26 @@ class EditorPage {
     // F9: the field the cursor goes on at, or nothing when the page has been
     // left for another screen (the editor's page loop runs it again).
     virtual std::optional<int> jump(int field) = 0;
-};
 
-// Runs the page's field loop until the page is left; the key that left it
-// has set MaintenanceState::editorPage. Customer stepping does not return
-// (RestartEditorPage).
-void runFieldLoop(CustomerProgram& program, EditorPage& page);
+    // The form loop's part, the same on both pages.
+    int firstField() final;
+    common::FieldStop stop(int field) const final;
+    common::EntryRequest entry(int field) final;
+    bool take(int field, std::string value) final;
+    // The key that left the page has set MaintenanceState::editorPage.
+    // Customer stepping does not return (RestartEditorPage).
+    common::FormStep handle(common::KeyClass key, int field) final;
+    bool* movingBackward() final;
+    void goingBack() final;
+
+  protected:
+    CustomerProgram& program_;
+
+  private:
+    bool leave();
+    int promptedFields(int enough) const;
+    void togglePromptMark(int field);
+};
 
 // Whether the cursor passes over field `field` of a page (mark 29).
 bool fieldSkipped(const CustomerProgram& program, int page, int field);

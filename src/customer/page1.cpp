@@ -112,12 +112,12 @@ constexpr std::string_view kPageMark = " PAGE 1 of 3 ";
 
 class Page1 final : public EditorPage {
   public:
-    explicit Page1(CustomerProgram& program) : program_(program) {}
+    explicit Page1(CustomerProgram& program) : EditorPage(program) {}
 
     int number() const override { return kPage; }
     std::span<const int> order() const override { return kOrder; }
     bool reachable(int) const override { return true; }
-    common::EndingKeys endingKeys() const override {
+    common::EndingKeys keys() const override {
         using K = common::KeyClass;
         return withStepping(program_, {K::F1, K::F3, K::F4, K::F7, K::F9, K::F10, K::Esc});
     }
@@ -147,7 +147,7 @@ class Page1 final : public EditorPage {
 
     const std::string& text(int number) const override { return program_.work.a[number]; }
 
-    bool take(int number, std::string value) override {
+    bool store(int number, std::string value) override {
         auto& a = program_.work.a;
         if (number == kCityField) {
             // The city brings its zip code along at once.
@@ -276,8 +276,6 @@ class Page1 final : public EditorPage {
         program_.put(kMessageRow, kMessageColumn, std::string(kLastNameMessage.size(), ' '),
                      attr::kCursor);
     }
-
-    CustomerProgram& program_;
 };
 
 }  // namespace
@@ -299,7 +297,7 @@ void runPage1(CustomerProgram& program) {
     rewriteTitleNumber(program);
     if (!editor.stepping) page.paintLabels();
     page.showValues();
-    runFieldLoop(program, page);
+    common::runForm(program.fieldEditor, page);
 }
 
 }  // namespace reelkeep::customer

@@ -113,14 +113,14 @@ std::string pictured(double value, int digits, int decimals = 0) {
 
 class Page2 final : public EditorPage {
   public:
-    explicit Page2(CustomerProgram& program) : program_(program) {}
+    explicit Page2(CustomerProgram& program) : EditorPage(program) {}
 
     int number() const override { return kPage; }
     std::span<const int> order() const override { return kOrder; }
     bool reachable(int number) const override {
         return !(noMembership() && (number == kStartField || number == kExpirationField));
     }
-    common::EndingKeys endingKeys() const override {
+    common::EndingKeys keys() const override {
         using K = common::KeyClass;
         common::EndingKeys keys =
             withStepping(program_, {K::F1, K::F3, K::F4, K::F7, K::F10, K::Esc});
@@ -145,7 +145,7 @@ class Page2 final : public EditorPage {
 
     const std::string& text(int number) const override { return program_.work.b[number]; }
 
-    bool take(int number, std::string value) override {
+    bool store(int number, std::string value) override {
         if (dateField(number)) {
             if (!takeDate(program_, value)) return false;
         }
@@ -289,8 +289,6 @@ class Page2 final : public EditorPage {
             data::company::membershipMonthsEntry(type))]);
         b[kExpirationField] = common::dateText(block, start + months * kDaysPerMonth);
     }
-
-    CustomerProgram& program_;
 };
 
 }  // namespace
@@ -313,7 +311,7 @@ void runPage2(CustomerProgram& program) {
     page.paintInvoiceBox();
     program.put(25, kF9Column, page.invoicesOffered() ? "INVOICS" : "       ", attr::kEditing);
     page.showValues();
-    runFieldLoop(program, page);
+    common::runForm(program.fieldEditor, page);
 }
 
 }  // namespace reelkeep::customer

@@ -4,11 +4,14 @@
 // by reading the file again.
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/fieldeditor.h"
 #include "common/fixed_text.h"
+#include "common/form_loop.h"
 #include "common/screen.h"
 #include "customer/editor.h"
 #include "customer/functions.h"
@@ -42,7 +45,15 @@ struct OptionList {
 constexpr OptionList kBankCards{"EDIT BANK CARD OPTIONS", data::options::kBankCards, false, 3};
 constexpr OptionList kCities{"EDIT CITY OPTIONS", data::options::kCities, true, 5};
 
-class OptionEditor {
+// The places of the cursor in order: entries 1-25, in the city editor each
+// entry's name and then its zip code.
+constexpr std::array<int, 2 * kEntries> kPlaces = [] {
+    std::array<int, 2 * kEntries> places{};
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
+    return places;
+}();
+
+class OptionEditor final : public common::FormPage {
   public:
     OptionEditor(CustomerProgram& program, const OptionList& kind)
         : program_(program), kind_(kind), options_(program.block().options) {}
@@ -51,23 +62,56 @@ class OptionEditor {
         if (!passwordAccepted(program_, common::slot::kEditOptions, "EDIT CUSTOMER OPTIONS"))
             return;
         paint();
-        position_ = 0;
-        for (;;) {
-            const common::EntryResult result = edit();
-            if (result.accepted()) {
-                if (!result.text.empty() && !take(result.text)) continue;
-                redisplay();
-                move(1);
-            } else if (result.functionKey(1)) {
-                redisplay();
-                move(-1);
-            } else {
-                redisplay();
-                if (!result.esc()) abandonChanges();
-                if (program_.state.optionsChanged) data::saveOptions(program_.files, options_);
-                return;
-            }
+        common::runForm(program_.fieldEditor, *this);
+    }
+
+    // ---- The form loop's part -----------------------------------------------
+
+    std::span<const int> order() const override {
+        return std::span(kPlaces).first(static_cast<std::size_t>(kEntries * columns()));
+    }
+
+    common::EntryRequest entry(int place) override {
+        position_ = place;
+        const int i = entryNumber();
+        return {
+            .kind = common::FieldKind::Text,
+            .row = rowOf(i),
+            .column = leftOf(i) + (column() == 1 ? 3 : 26),
+            .length = column() == 1 ? kNameWidth : kZipWidth,
+            .initialText = value(i, column()),
+            .quoteAsApostrophe = true,
+        };
+    }
+
+    common::EndingKeys keys() const override {
+        using K = common::KeyClass;
+        return {K::F1, K::F10, K::Esc};
+    }
+
+    // Stores a typed value. The file keeps one entry per line, so a
+    // control character (a line feed, the end-of-file mark) would shift or
+    // cut off every entry after it: such an answer is refused.
+    bool take(int /*place*/, std::string typed) override {
+        const bool control = std::any_of(
+            typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
+        if (control) {
+            program_.beep();
+            return false;
         }
+        program_.state.optionsChanged = true;
+        value(entryNumber(), column()) = std::move(typed);
+        return true;
+    }
+
+    void show(int /*place*/) override { redisplay(); }
+
+    // Esc keeps the changes, F10 throws them away; either leaves.
+    common::FormStep handle(common::KeyClass key, int /*place*/) override {
+        redisplay();
+        if (key != common::KeyClass::Esc) abandonChanges();
+        if (program_.state.optionsChanged) data::saveOptions(program_.files, options_);
+        return common::FormStep::leave();
     }
 
   private:
@@ -76,13 +120,8 @@ class OptionEditor {
     int columns() const { return kind_.withZipCodes ? 2 : 1; }
     // The place of the cursor: entry 1-25, and in the city editor the name
     // (column 1) or the zip code (column 2).
-    int entry() const { return position_ / columns() + 1; }
+    int entryNumber() const { return position_ / columns() + 1; }
     int column() const { return position_ % columns() + 1; }
-
-    void move(int by) {
-        const int places = kEntries * columns();
-        position_ = (position_ + by + places) % places;
-    }
 
     int rowOf(int i) const { return kind_.firstRow + (i < 13 ? i : i - 13); }
     int leftOf(int i) const { return i < 13 ? 1 : 40; }
@@ -130,40 +169,8 @@ class OptionEditor {
     }
 
     void redisplay() {
-        const int i = entry();
+        const int i = entryNumber();
         program_.write(rowOf(i), leftOf(i) + 3, " " + entryText(i), pair::kValue);
-    }
-
-    // ---- Entry --------------------------------------------------------------
-
-    common::EntryResult edit() {
-        const int i = entry();
-        using K = common::KeyClass;
-        return program_.fieldEditor.edit({
-            .kind = common::FieldKind::Text,
-            .row = rowOf(i),
-            .column = leftOf(i) + (column() == 1 ? 3 : 26),
-            .length = column() == 1 ? kNameWidth : kZipWidth,
-            .initialText = value(i, column()),
-            .endingKeys = {K::F1, K::F10, K::Esc},
-            .f2AsEnter = true,
-            .quoteAsApostrophe = true,
-        });
-    }
-
-    // Stores a typed value. The file keeps one entry per line, so a
-    // control character (a line feed, the end-of-file mark) would shift or
-    // cut off every entry after it: such an answer is refused.
-    bool take(const std::string& typed) {
-        const bool control = std::any_of(
-            typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
-        if (control) {
-            program_.beep();
-            return false;
-        }
-        program_.state.optionsChanged = true;
-        value(entry(), column()) = typed;
-        return true;
     }
 
     // Back to the lists as last saved.

@@ -2,12 +2,15 @@
 // counting periods, how many rentals are left to the next free one, what
 // the customer has out, and the last 20 titles rented.
 
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/fieldeditor.h"
 #include "common/fixed_text.h"
+#include "common/form_loop.h"
 #include "common/picture.h"
 #include "common/screen.h"
 #include "customer/editor.h"
@@ -94,23 +97,102 @@ std::string shortDate(std::string_view date) {
     return std::string(date.substr(0, 6)) + std::string(date.substr(date.size() - 2));
 }
 
-class Page3 {
+constexpr std::array<int, kLastField - kFirstField + 1> kOrder = [] {
+    std::array<int, kLastField - kFirstField + 1> order{};
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = kFirstField + static_cast<int>(i);
+    return order;
+}();
+
+class Page3 final : public common::FormPage {
   public:
     explicit Page3(CustomerProgram& program)
         : program_(program), state_(program.state), editor_(program.editor) {}
 
+    // F9 prints the last titles and enters the page again.
     void run() {
         for (;;) {
             enter();
-            if (fieldLoop() == End::Left) return;
+            printRequested_ = false;
+            common::runForm(program_.fieldEditor, *this);
+            if (!printRequested_) return;
             printLastTitles(program_);
             state_.editorFrameDrawn = false;
         }
     }
 
-  private:
-    enum class End { Left, Print };
+    // ---- The form loop's part -----------------------------------------------
 
+    std::span<const int> order() const override { return kOrder; }
+
+    int firstField() override {
+        int field = kFirstField;
+        if (editor_.stepping && editor_.resumeFieldAfterStepping >= kFirstField &&
+            editor_.resumeFieldAfterStepping <= kLastField)
+            field = editor_.resumeFieldAfterStepping;
+        editor_.stepping = false;
+        return field;
+    }
+
+    common::EntryRequest entry(int field) override {
+        editor_.currentField = field;
+        const FieldSetUp setUp = setUpOf(field);
+        return {
+            .kind = setUp.amount ? FieldKind::Decimal : FieldKind::WholeNumber,
+            .row = setUp.row,
+            .column = setUp.column,
+            .length = setUp.amount ? 7 : 3,
+            .smallest = 0,
+            .largest = setUp.amount ? 9999.99 : 999,
+            .initialText = currentText(field),
+        };
+    }
+
+    common::EndingKeys keys() const override {
+        using K = KeyClass;
+        return withStepping(program_, {K::F1, K::F3, K::F4, K::F9, K::F10, K::Esc});
+    }
+
+    bool take(int field, std::string text) override {
+        store(field, text);
+        return true;
+    }
+
+    void show(int field) override { showRowOf(field); }
+
+    common::FormStep handle(KeyClass key, int field) override {
+        switch (key) {
+            case KeyClass::F3:
+            case KeyClass::F4:
+                state_.editorFrameDrawn = false;
+                state_.editorPage = key == KeyClass::F3 ? 2 : 1;
+                break;
+            case KeyClass::F5:
+            case KeyClass::F6:
+                step(key == KeyClass::F5 ? -1 : 1);
+            case KeyClass::F9:
+                printRequested_ = true;
+                return common::FormStep::leave();
+            case KeyClass::F10:
+                if (editor_.changesPending) state_.adding = false;
+                editor_.changesPending = false;
+                state_.editorPage = 0;
+                break;
+            case KeyClass::Esc:
+                state_.editorPage = 0;
+                break;
+            default:
+                // Keys the page does not name never end an entry.
+                return common::FormStep::at(field);
+        }
+        leave();
+        return common::FormStep::leave();
+    }
+
+    // Enter clears the editor's moving-backward flag here too; F1 on this
+    // page does not set it.
+    bool* movingBackward() override { return &editor_.movingBackward; }
+
+  private:
     // ---- Painting -----------------------------------------------------------
 
     void enter() {
@@ -244,71 +326,6 @@ class Page3 {
         }
     }
 
-    // ---- Field loop ---------------------------------------------------------
-
-    End fieldLoop() {
-        int field = kFirstField;
-        if (editor_.stepping && editor_.resumeFieldAfterStepping >= kFirstField &&
-            editor_.resumeFieldAfterStepping <= kLastField)
-            field = editor_.resumeFieldAfterStepping;
-        editor_.stepping = false;
-        for (;;) {
-            editor_.currentField = field;
-            const common::EntryResult result = edit(field);
-            if (result.accepted()) {
-                if (!result.text.empty()) store(field, result.text);
-                showRowOf(field);
-                field = field == kLastField ? kFirstField : field + 1;
-                continue;
-            }
-            if (result.esc()) {
-                state_.editorPage = 0;
-                leave();
-                return End::Left;
-            }
-            switch (result.keyClass) {
-                case KeyClass::F1:
-                    showRowOf(field);
-                    field = field == kFirstField ? kLastField : field - 1;
-                    break;
-                case KeyClass::F3:
-                case KeyClass::F4:
-                    state_.editorFrameDrawn = false;
-                    state_.editorPage = result.keyClass == KeyClass::F3 ? 2 : 1;
-                    leave();
-                    return End::Left;
-                case KeyClass::F5:
-                case KeyClass::F6:
-                    step(result.keyClass == KeyClass::F5 ? -1 : 1);
-                case KeyClass::F9:
-                    return End::Print;
-                default:  // F10
-                    if (editor_.changesPending) state_.adding = false;
-                    editor_.changesPending = false;
-                    state_.editorPage = 0;
-                    leave();
-                    return End::Left;
-            }
-        }
-    }
-
-    common::EntryResult edit(int field) {
-        const FieldSetUp setUp = setUpOf(field);
-        using K = KeyClass;
-        return program_.fieldEditor.edit({
-            .kind = setUp.amount ? FieldKind::Decimal : FieldKind::WholeNumber,
-            .row = setUp.row,
-            .column = setUp.column,
-            .length = setUp.amount ? 7 : 3,
-            .smallest = 0,
-            .largest = setUp.amount ? 9999.99 : 999,
-            .initialText = currentText(field),
-            .endingKeys = withStepping(program_, {K::F1, K::F3, K::F4, K::F9, K::F10, K::Esc}),
-            .f2AsEnter = true,
-            .movingBackward = &editor_.movingBackward,
-        });
-    }
-
     std::string currentText(int field) const {
         if (field == kMoviesOutField) return data::numberText(program_.work.moviesOut);
         if (field == kPlayersOutField) return data::numberText(program_.work.playersOut);
@@ -348,6 +365,7 @@ class Page3 {
     CustomerProgram& program_;
     MaintenanceState& state_;
     EditorState& editor_;
+    bool printRequested_ = false;
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 // one entry carries over into the next. Enter accepts the entry. The
 // request names the other keys that end it (any of F1-F10, and Esc), and
 // the editor tells its caller which key did: the screen handles its keys in
-// one place, in a switch on EntryResult::keyClass. Jumps that cross screens are the exceptions
+// one place, in a switch on EntryResult::keyClass (the forms through the
+// form loop of common/form_loop.h). Jumps that cross screens are the exceptions
 // of common/jumps.h, thrown by the handlers, never by the editor. Ctrl-C
 // and Ctrl-D go to the break screen and the operating-system command screen
 // through EntryInterrupts; those leave by a jump, and should one come back

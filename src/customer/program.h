@@ -19,12 +19,14 @@
 // menu entry. The program ends only by common::ProgramSwitch (the four exits,
 // the damaged-index path) or common::ExitToSystem, which the loop performs.
 //
-// Keys. Every entry goes through the frame's field editor. Enter gives the
-// typed text back to the screen; Esc and F1-F10 end the entry with their key
-// class when the screen gave them a non-zero context, and the screen that
-// asked turns the key into its handler right there: a local step (previous
-// field, leave the page) or a GoTo. A key without a context is refused by
-// the editor itself with the bell.
+// Keys. Every entry goes through the frame's field editor with its whole
+// request. Enter gives the typed text back to the screen; Esc and F1-F10 end
+// the entry with their key class when the request names them, and the
+// screen that asked turns the key into its handler right there: a local step
+// (previous field, leave the page) or a GoTo. A key the request does not
+// name is refused by the editor itself with the bell. The prompts ask
+// through common::askField(); the editor pages and the option editors walk
+// their fields on the common form loop (common/form_loop.h).
 //
 // The editor pages (editor.h). The add and edit functions set
 // state.editorPage to 1 and call runEditor(), which runs page 1, 2 or 3 by
@@ -59,8 +61,7 @@ struct CustomerProgram {
     MaintenanceState state;
     CustomerWorkCopy work;
     EditorState editor;
-    // The one field editor: its entry request and key contexts stay in force
-    // from one entry to the next, as every screen expects.
+    // The one field editor, with the program's break and command screens.
     common::FieldEditor fieldEditor;
     // The data directory's files in their handle slots: KEYS.FIL, and the
     // customer files and indexes of the current store.

@@ -440,7 +440,7 @@ TEST(FieldEditorMessages, CustomerProgramDropsTypeAheadAfterTheWait) {
     }
 }
 
-// ---- Function keys, Esc and the key contexts ---------------------------------
+// ---- Function keys, Esc and the keys that end an entry -----------------------
 
 TEST(FieldEditorKeys, EndTheEntryOnlyWhenTheRequestNamesThem) {
     struct Case {

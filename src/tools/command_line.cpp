@@ -34,7 +34,8 @@ std::optional<Command> commandNamed(std::string_view name) {
 std::span<const KnownOption> optionsOf(Command command) {
     static constexpr KnownOption kInit[] = {
         {"--stores", true}, {"--capacity", true}, {"--force", false}};
-    static constexpr KnownOption kDemo[] = {{"--force", false}};
+    static constexpr KnownOption kDemo[] = {
+        {"--force", false}, {"--copies", true}, {"--titles", true}};
     static constexpr KnownOption kReindex[] = {{"--store", true}};
     switch (command) {
         case Command::kInit:
@@ -116,6 +117,14 @@ std::optional<UsageError> apply(const Option& option, ToolRequest& request) {
         const auto n = numberIn(option.value, 1, data::kHighestCustomerNumber);
         if (!n) return bad("from 1 to 9999");
         request.init.capacity = *n;
+    } else if (option.name == "--copies" || option.name == "--titles") {
+        const auto n = numberIn(option.value, 1, kMostDemoCopies);
+        if (!n) return bad("from 1 to " + std::to_string(kMostDemoCopies));
+        if (option.name == "--copies") {
+            request.demoStock.copies = *n;
+        } else {
+            request.demoStock.titles = *n;
+        }
     } else if (option.name == "--store") {
         const auto n = numberIn(option.value, 1, data::kStores);
         if (!n) return bad("from 1 to 4");
@@ -156,6 +165,10 @@ std::variant<ToolRequest, UsageError> parseToolArguments(std::span<const std::st
     for (const Option& option : p.options) {
         if (auto error = apply(option, request)) return *error;
     }
+    const bool titlesGiven = std::any_of(p.options.begin(), p.options.end(),
+                                         [](const Option& o) { return o.name == "--titles"; });
+    if (titlesGiven != request.demoStock.copies.has_value())
+        return UsageError{"--copies and --titles go together"};
     return request;
 }
 
@@ -169,11 +182,15 @@ Commands:
       Makes a fresh data directory: stores 1 to N (1-4, default 1) open with
       C customer cells each (1-9999, default 1000), the other stores closed;
       empty stock files, option lists, company and daily settings.
-  demo DIR [--force]
+  demo DIR [--force] [--copies N --titles M]
       Makes a data directory as a store has it after some years: two stores
-      with a few hundred customers, several hundred titles with their copies,
-      players, other items, merchandise and day invoice files. Every run
-      writes the same files.
+      with a few hundred customers, several hundred titles with their copies
+      in every status, rentals and takings in the three counting periods,
+      players, other items, merchandise and day invoice files. Its dates
+      count back from today; every run of the same day writes the same files.
+      With --copies and --titles the stock is exactly N copies (1-17000) of
+      M titles (1-17000), one to nine copies a title (M <= N <= 9 x M), to
+      try the statistics reports on a large store.
   check DIR
       Reads every file and reports, with file and record numbers, what is
       inconsistent.
@@ -185,6 +202,8 @@ Commands:
 
 Options:
   --force   init and demo replace the files of an existing data directory.
+  --copies N, --titles M
+            demo: the stock's size (see demo).
   --help    shows this text.
 
 Exit status: 0 done (check: consistent); 1 check found something

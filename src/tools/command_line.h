@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "tools/demo.h"
 #include "tools/init.h"
 
 namespace reelkeep::tools {
@@ -18,6 +19,7 @@ struct ToolRequest {
     std::string directory;
     InitRequest init;          // kInit (its directory is `directory`)
     bool force = false;        // kInit, kDemo
+    DemoStock demoStock;       // kDemo
     std::optional<int> store;  // kReindex: only this store
 };
 

@@ -124,14 +124,29 @@ std::size_t writeInvoices(data::DataFiles& files, const DemoWorld& world) {
     return byDay.size();
 }
 
+void requireSensibleStock(const DemoStock& stock) {
+    if (!stock.copies) return;
+    const long titles = stock.titles;
+    const long copies = *stock.copies;
+    const auto most = static_cast<long>(data::kMaxTitleCopies);
+    if (titles < 1 || copies < titles || copies > most * titles || copies > kMostDemoCopies) {
+        throw ToolError(std::to_string(copies) + " copies cannot be spread over " +
+                        std::to_string(titles) + " titles: each title has one to " +
+                        std::to_string(most) + " copies, and there are at most " +
+                        std::to_string(kMostDemoCopies) + " copies");
+    }
+}
+
 }  // namespace
 
-std::string makeDemoDataDirectory(const std::string& directory, bool force) {
+std::string makeDemoDataDirectory(const std::string& directory, bool force,
+                                  platform::CivilDate today, const DemoStock& stock) {
+    requireSensibleStock(stock);
     prepareDataDirectory(directory, force);
-    DemoWorld world;
+    DemoWorld world(DemoDays{today});
     setUpStarter(world);
     DemoRandom random(kSeed);
-    makeStock(world, random);
+    makeStock(world, random, stock);
     makeItems(world);
     makeCustomers(world, random);
     makeInvoices(world, random);

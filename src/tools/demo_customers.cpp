@@ -61,7 +61,7 @@ void setBankCard(DemoRandom& random, const DemoDays& days, data::CustomerRecordA
     a.setNumber(CustomerA::kBankCardType, static_cast<double>(type));
     a.setText(CustomerA::kBankCardNumber, grouped);
     // Cards run out at the end of a month, some of them already.
-    const long year = random.between(1995, 1998);
+    const long year = random.between(days.date.year, days.date.year + 3);
     const long month = random.between(1, 12);
     char next[32];
     std::snprintf(next, sizeof next, "%02ld-01-%04ld", month % 12 + 1,
@@ -287,9 +287,11 @@ void finishCustomers(DemoWorld& world, DemoRandom& random) {
                 if (std::find(last.begin(), last.end(), rental.title) == last.end())
                     last.push_back(rental.title);
             }
-            const long rented = std::min<long>(
-                data::kLastTitleSlots,
-                std::max<long>(b.whole(CustomerB::kMovieRentalsC), static_cast<long>(last.size())));
+            // A stock of fewer titles than the list has slots fills only
+            // as many.
+            const long rented = std::min<long>({static_cast<long>(data::kLastTitleSlots), titles,
+                                                std::max<long>(b.whole(CustomerB::kMovieRentalsC),
+                                                               static_cast<long>(last.size()))});
             while (static_cast<long>(last.size()) < rented) {
                 const long title = random.between(1, titles);
                 if (world.titles[static_cast<std::size_t>(title - 1)].deleted && random.chance(70))

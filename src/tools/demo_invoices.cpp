@@ -100,12 +100,14 @@ class InvoiceMaker {
 
     bool staysOut() { return !voided_ && random_.chance(outChance(age_)); }
 
-    // A copy on the shelf: checked in, not deleted and not out already.
+    // A copy on the shelf that customers still ask for: checked in, not
+    // deleted and not out already.
     DemoCopy* shelfCopy() {
         for (int tries = 0; tries < 200; ++tries) {
             DemoCopy& c = world_.copies[static_cast<std::size_t>(
                 random_.below(static_cast<long>(world_.copies.size())))];
-            if (!c.deleted && !c.out && c.record.text(data::CopyField::kStatus) == "I") return &c;
+            if (!c.deleted && !c.out && !c.dusty && c.record.text(data::CopyField::kStatus) == "I")
+                return &c;
         }
         return nullptr;
     }

@@ -6,11 +6,20 @@
 
 namespace reelkeep::tools {
 
-DemoDays::DemoDays()
-    : opened(calendar.dayNumber("04-01-1989")),
-      today(calendar.dayNumber("09-15-1995")),
-      periodA(calendar.dayNumber("07-01-1995")),
-      periodB(calendar.dayNumber("01-01-1995")) {}
+DemoDays::DemoDays(platform::CivilDate madeOn)
+    : date(madeOn),
+      today(calendar.dayNumber(calendar.dateText(madeOn))),
+      opened(monthsBefore(77)),
+      periodA(monthsBefore(2)),
+      periodB(monthsBefore(8)),
+      lastBeta(monthsBefore(56)),
+      firstVideoCd(monthsBefore(20)) {}
+
+double DemoDays::monthsBefore(int months) const {
+    const int count = date.year * 12 + (date.month - 1) - months;
+    return calendar.dayNumber(
+        calendar.dateText(platform::CivilDate{count / 12, count % 12 + 1, 1}));
+}
 
 const std::array<std::string, data::kCompanyTableColumns>& rentalTerms(const StarterFiles& starter,
                                                                        data::PriceGroup group) {

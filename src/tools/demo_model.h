@@ -17,18 +17,27 @@
 
 namespace reelkeep::tools {
 
-// The demo's calendar: the store opened in the spring of 1989 and the
-// demo shows it on a fixed day in September 1995, the periods closed at the
-// start of the year (B), of the quarter (A) and at the opening (C).
+// The demo's calendar, counted back from the day the demo is made, so that
+// the ages of the stock and the periods mean the same whenever the programs
+// are tried on it: the store opened six and a half years before, period C
+// has counted since the opening, period B since the first of the month eight
+// months before and period A since the first of the month two months before.
+// Made on 09-15-1995: opened 04-01-1989, B closed 01-01-1995, A 07-01-1995.
 struct DemoDays {
     Calendar calendar;
-    double opened;
+    platform::CivilDate date;
     double today;
+    double opened;
     double periodA;
     double periodB;
+    // Beta tapes were still bought before this day, video CDs from this one.
+    double lastBeta;
+    double firstVideoCd;
 
-    DemoDays();
+    explicit DemoDays(platform::CivilDate madeOn);
     std::string text(double day) const { return calendar.dateText(day); }
+    // The first day of the month `months` before the demo's month.
+    double monthsBefore(int months) const;
 };
 
 // Customers who came in within this many days before the demo's day are
@@ -51,7 +60,8 @@ struct DemoCopy {
     Cents price = 0;        // for one rental
     double lastRented = 0;  // day number, 0 = never
     bool deleted = false;
-    bool out = false;  // on an invoice line that is not back yet
+    bool out = false;    // on an invoice line that is not back yet
+    bool dusty = false;  // no longer asked for: not rented in the latest periods
 };
 
 struct DemoTitle {
@@ -107,6 +117,8 @@ struct DemoInvoice {
 };
 
 struct DemoWorld {
+    explicit DemoWorld(const DemoDays& madeOn) : days(madeOn) {}
+
     DemoDays days;
     StarterFiles starter;
     std::vector<DemoTitle> titles;  // record t at t - 1

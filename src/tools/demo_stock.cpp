@@ -14,8 +14,8 @@ namespace {
 using data::CopyField;
 using data::TitleField;
 
-constexpr int kTitles = 360;
 constexpr double kNewReleaseDays = 120;
+constexpr std::size_t kTitleWidth = 35;
 constexpr double kSecondRunDays = 730;
 
 enum Media { kNoMedia = 0, kVhs = 1, kBeta = 2, kLaser = 3, kEightMm = 4, kVideoCd = 5 };
@@ -32,38 +32,52 @@ constexpr PriceGroup kGroupC{"C", 0.05};
 constexpr PriceGroup kGroupOther{"F", 0.03};
 constexpr Cents kOtherGroupPrice = 99;
 
-std::string titleName(DemoRandom& random, std::set<std::string>& used) {
+std::string madeUpTitle(DemoRandom& random) {
     namespace w = demo_words;
-    for (;;) {
-        std::string name;
-        const auto adjective = std::string(random.pick(w::adjectives()));
-        const auto noun = std::string(random.pick(w::nouns()));
-        switch (random.below(8)) {
-            case 0:
-            case 1:
-                name = "THE " + adjective + " " + noun;
-                break;
-            case 2:
-                name = adjective + " " + noun;
-                break;
-            case 3:
-                name = noun + " OF THE " + std::string(random.pick(w::nouns()));
-                break;
-            case 4:
-                name = "RETURN TO " + std::string(random.pick(w::places()));
-                break;
-            case 5:
-                name = std::string(random.pick(w::heroes())) + "'S " + noun;
-                break;
-            case 6:
-                name = noun + " IN " + std::string(random.pick(w::places()));
-                break;
-            default:
-                name = "THE " + noun + (random.chance(50) ? " II" : " 3");
-                break;
-        }
-        name.resize(std::min<std::size_t>(name.size(), 35));
+    std::string name;
+    const auto adjective = std::string(random.pick(w::adjectives()));
+    const auto noun = std::string(random.pick(w::nouns()));
+    switch (random.below(8)) {
+        case 0:
+        case 1:
+            name = "THE " + adjective + " " + noun;
+            break;
+        case 2:
+            name = adjective + " " + noun;
+            break;
+        case 3:
+            name = noun + " OF THE " + std::string(random.pick(w::nouns()));
+            break;
+        case 4:
+            name = "RETURN TO " + std::string(random.pick(w::places()));
+            break;
+        case 5:
+            name = std::string(random.pick(w::heroes())) + "'S " + noun;
+            break;
+        case 6:
+            name = noun + " IN " + std::string(random.pick(w::places()));
+            break;
+        default:
+            name = "THE " + noun + (random.chance(50) ? " II" : " 3");
+            break;
+    }
+    name.resize(std::min<std::size_t>(name.size(), kTitleWidth));
+    return name;
+}
+
+// A title no other title has. A large stock runs out of made-up names, and
+// then the store's sequels are told apart by their part number.
+std::string titleName(DemoRandom& random, std::set<std::string>& used) {
+    constexpr int kTries = 40;
+    std::string name;
+    for (int i = 0; i < kTries; ++i) {
+        name = madeUpTitle(random);
         if (used.insert(name).second) return name;
+    }
+    for (long part = 2;; ++part) {
+        const std::string suffix = " PART " + std::to_string(part);
+        std::string sequel = name.substr(0, kTitleWidth - suffix.size()) + suffix;
+        if (used.insert(sequel).second) return sequel;
     }
 }
 
@@ -80,12 +94,10 @@ int ratingCode(DemoRandom& random) {
 }
 
 int mediaType(DemoRandom& random, double added, const DemoDays& days) {
-    const double early = days.calendar.dayNumber("01-01-1991");
-    const double late = days.calendar.dayNumber("01-01-1994");
-    if (added < early && random.chance(20)) return kBeta;
+    if (added < days.lastBeta && random.chance(20)) return kBeta;
     if (random.chance(8)) return kLaser;
     if (random.chance(2)) return kEightMm;
-    if (added >= late && random.chance(4)) return kVideoCd;
+    if (added >= days.firstVideoCd && random.chance(4)) return kVideoCd;
     if (random.chance(2)) return kNoMedia;
     return kVhs;
 }
@@ -131,18 +143,27 @@ const char* statusOf(DemoRandom& random, const data::CopyRecord& copy) {
     return "I";
 }
 
+// How many of the latest periods (A, then B) an old tape has not gone out
+// in: some have stopped being asked for and gather dust on the shelf.
+std::size_t idlePeriods(DemoRandom& random, double age) {
+    if (age < kSecondRunDays || !random.chance(15)) return 0;
+    return random.chance(50) ? 2 : 1;
+}
+
 // Rentals from the day the copy came into the store, per period, each
 // period a part of the one before it (C is since the opening).
 void setRentals(DemoRandom& random, DemoCopy& c, const DemoDays& days, double added,
                 const PriceGroup& group) {
     const double jitter = static_cast<double>(random.between(60, 140)) / 100.0;
     const bool neverRented = random.chance(2);
+    const std::size_t idle = idlePeriods(random, days.today - added);
+    c.dusty = idle > 0;
     const std::array<double, 3> since{std::max(added, days.periodA), std::max(added, days.periodB),
                                       std::max(added, days.opened)};
     std::array<long, 3> rentals{};
     for (std::size_t p = 0; p < 3; ++p) {
         const double perDay = group.rentalsPerDay * jitter;
-        rentals[p] = neverRented
+        rentals[p] = neverRented || p < idle
                          ? 0
                          : std::min<long>(999, static_cast<long>((days.today - since[p]) * perDay));
     }
@@ -177,10 +198,15 @@ DemoCopy makeCopy(DemoWorld& world, DemoRandom& random, long title, double title
     copy.setNumber(CopyField::kMediaType, mediaType(random, added, days));
     copy.setText(CopyField::kPriceCode, group.code);
     if (!random.chance(2)) copy.setText(CopyField::kDateAdded, days.text(added));
-    const Cents cost = days.today - added < kNewReleaseDays ? random.between(6, 9) * 1000 - 5
-                                                            : random.between(3, 6) * 1000 - 5;
-    copy.setText(CopyField::kCost, money(cost));
-    copy.setText(CopyField::kRetailPrice, money(cost + 1000));
+    if (random.chance(3)) {
+        // A screener the distributor sent free: nothing paid, no retail price.
+        copy.setText(CopyField::kCost, "0");
+    } else {
+        const Cents cost = days.today - added < kNewReleaseDays ? random.between(6, 9) * 1000 - 5
+                                                                : random.between(3, 6) * 1000 - 5;
+        copy.setText(CopyField::kCost, money(cost));
+        copy.setText(CopyField::kRetailPrice, money(cost + 1000));
+    }
     setSale(random, copy);
     copy.setText(CopyField::kStatus, statusOf(random, copy));
     copy.setNumber(CopyField::kTitle, static_cast<double>(title));
@@ -188,31 +214,90 @@ DemoCopy makeCopy(DemoWorld& world, DemoRandom& random, long title, double title
     return c;
 }
 
-long copiesOfTitle(DemoRandom& random, double age, int title) {
+long copiesOfTitle(DemoRandom& random, double age, long title) {
     // The newest big title of the season, bought by the dozen.
-    if (title == kTitles - 3) return 12;
+    if (title == kDemoTitles - 3) return 12;
     if (age < kNewReleaseDays) return random.between(3, 8);
     const long roll = random.below(100);
     return roll < 50 ? 1 : roll < 85 ? 2 : 3;
 }
 
+// The titles came in evenly from the opening to two weeks ago; each one's
+// copies within a few days of it.
+class TitleDays {
+  public:
+    TitleDays(const DemoDays& days, long titles)
+        : today_(days.today),
+          opened_(days.opened),
+          span_(days.today - 14 - days.opened),
+          titles_(titles) {}
+
+    long titles() const { return titles_; }
+    // Title t's day before its few days' jitter.
+    double planned(long t) const {
+        return std::floor(opened_ +
+                          span_ * static_cast<double>(t - 1) / static_cast<double>(titles_));
+    }
+    bool newRelease(long t) const { return today_ - planned(t) < kNewReleaseDays; }
+
+  private:
+    double today_;
+    double opened_;
+    double span_;
+    long titles_;
+};
+
+// Exactly `copies` copies spread over the titles, one to nine each: a new
+// release gets its handful as the store buys them, an older title one to
+// three, and what rounding leaves over goes one copy a round to the newest
+// titles first.
+std::vector<long> allotCopies(const TitleDays& titleDays, long copies) {
+    constexpr double kNewReleaseExtra = 4.5;  // 3 to 8 copies
+    constexpr double kOlderExtra = 0.65;      // 1 to 3 copies
+    constexpr auto kMost = static_cast<long>(data::kMaxTitleCopies);
+    const long titles = titleDays.titles();
+    std::vector<double> weights;
+    double totalWeight = 0;
+    for (long t = 1; t <= titles; ++t) {
+        weights.push_back(titleDays.newRelease(t) ? kNewReleaseExtra : kOlderExtra);
+        totalWeight += weights.back();
+    }
+    const auto extra = static_cast<double>(copies - titles);
+    std::vector<long> allotted;
+    long left = copies;
+    for (double weight : weights) {
+        allotted.push_back(std::min(kMost, 1 + static_cast<long>(extra * weight / totalWeight)));
+        left -= allotted.back();
+    }
+    while (left > 0) {
+        for (auto it = allotted.rbegin(); it != allotted.rend() && left > 0; ++it) {
+            if (*it == kMost) continue;
+            ++*it;
+            --left;
+        }
+    }
+    return allotted;
+}
+
 }  // namespace
 
-void makeStock(DemoWorld& world, DemoRandom& random) {
+void makeStock(DemoWorld& world, DemoRandom& random, const DemoStock& stock) {
     const DemoDays& days = world.days;
+    const TitleDays titleDays(days, stock.titles);
+    std::vector<long> allotted;
+    if (stock.copies) allotted = allotCopies(titleDays, *stock.copies);
     std::set<std::string> used;
-    const double span = days.today - 14 - days.opened;
-    for (int t = 1; t <= kTitles; ++t) {
+    for (long t = 1; t <= stock.titles; ++t) {
         DemoTitle title;
-        const double added = std::floor(days.opened + span * (t - 1) / kTitles) +
-                             static_cast<double>(random.below(10));
+        const double added = titleDays.planned(t) + static_cast<double>(random.below(10));
         title.record.setText(TitleField::kTitle, titleName(random, used));
         title.record.setNumber(TitleField::kRating, ratingCode(random));
         title.record.setNumber(TitleField::kCategory,
                                random.chance(2) ? 0 : static_cast<double>(random.between(1, 19)));
         title.record.setText(TitleField::kDateAdded, days.text(added));
         title.deleted = random.chance(2);
-        const long count = copiesOfTitle(random, days.today - added, t);
+        const long count = stock.copies ? allotted[static_cast<std::size_t>(t - 1)]
+                                        : copiesOfTitle(random, days.today - added, t);
         for (long i = 0; i < count; ++i) {
             DemoCopy copy = makeCopy(world, random, t, added);
             // A worn-out copy taken off the shelf; a deleted title's copies go with it.

@@ -28,6 +28,12 @@ TEST(CommandLine, MistakesAreNamedAndEndWithStatus2) {
              Case{{"demo", "d", "--force=yes"}, "--force takes no value"},
              Case{{"reindex", "d", "--store", "-1"}, "--store must be a number from 1 to 4"},
              Case{{"reindex", "d", "--stores", "2"}, "arrange reindex has no option --stores"},
+             Case{{"demo", "d", "--copies", "17001", "--titles", "5000"},
+                  "--copies must be a number from 1 to 17000, not \"17001\""},
+             Case{{"demo", "d", "--copies", "500", "--titles", "0"},
+                  "--titles must be a number from 1 to 17000"},
+             Case{{"demo", "d", "--copies", "500"}, "--copies and --titles go together"},
+             Case{{"demo", "d", "--titles=50"}, "--copies and --titles go together"},
          }) {
         const testing::ToolRun run = runTool(c.arguments);
         EXPECT_EQ(run.status, exit_status::kCannotRun) << c.message;
@@ -60,6 +66,12 @@ TEST(CommandLine, OptionsInBothForms) {
     EXPECT_EQ(request.init.stores, 3);
     EXPECT_EQ(request.init.capacity, 250);
     EXPECT_TRUE(request.init.force);
+
+    const std::vector<std::string> demo{"demo", "shop", "--copies=17000", "--titles", "5000"};
+    const auto large = parseToolArguments(demo);
+    ASSERT_TRUE(std::holds_alternative<ToolRequest>(large));
+    EXPECT_EQ(std::get<ToolRequest>(large).demoStock.copies, 17000);
+    EXPECT_EQ(std::get<ToolRequest>(large).demoStock.titles, 5000);
 
     const std::vector<std::string> reindex{"reindex", "--store", "2", "shop"};
     const auto store = parseToolArguments(reindex);

@@ -3,19 +3,61 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 #include <utility>
 
+#include "data/company_file.h"
 #include "data/invoices.h"
 #include "data/items.h"
+#include "data/options.h"
 #include "tool_fixture.h"
+#include "tools/calendar.h"
 
 namespace reelkeep::tools {
 namespace {
 
 using data::CopyField;
+using data::TitleField;
 using testing::runTool;
 using testing::ScratchDir;
+
+// Every record of both stock files, deleted ones too, in record order.
+struct Stock {
+    std::vector<data::CopyRecord> copies;
+    std::vector<data::TitleRecord> titles;
+};
+
+Stock readStock(data::DataFiles& files) {
+    Stock stock;
+    data::kKeyFile.open(files);
+    data::kCopyFile.open(files);
+    data::kTitleFile.open(files);
+    stock.copies.resize(static_cast<std::size_t>(data::highestMovieNumber(files) - 1000));
+    for (std::size_t r = 0; r < stock.copies.size(); ++r)
+        data::kCopyFile.read(files, static_cast<long>(r + 1), stock.copies[r]);
+    stock.titles.resize(static_cast<std::size_t>(data::titleCount(files)));
+    for (std::size_t t = 0; t < stock.titles.size(); ++t)
+        data::kTitleFile.read(files, static_cast<long>(t + 1), stock.titles[t]);
+    files.closeAll();
+    return stock;
+}
+
+std::string closeDate(const data::CompanySettings& company, data::Period period) {
+    return company[static_cast<std::size_t>(data::company::periodClosedEntry(period))];
+}
+
+void expectSameFiles(const ScratchDir& one, const ScratchDir& other) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(one.path()))
+        names.insert(entry.path().filename().string());
+    std::set<std::string> otherNames;
+    for (const auto& entry : std::filesystem::directory_iterator(other.path()))
+        otherNames.insert(entry.path().filename().string());
+    EXPECT_EQ(names, otherNames);
+    for (const std::string& name : names) EXPECT_TRUE(one.read(name) == other.read(name)) << name;
+}
 
 class Demo : public ::testing::Test {
   protected:
@@ -52,14 +94,7 @@ TEST_F(Demo, IsConsistent) {
 TEST_F(Demo, EveryRunWritesTheSameBytes) {
     ScratchDir again;
     ASSERT_EQ(runTool({"demo", again.path().string()}).status, exit_status::kDone);
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.insert(entry.path().filename().string());
-    std::set<std::string> namesAgain;
-    for (const auto& entry : std::filesystem::directory_iterator(again.path()))
-        namesAgain.insert(entry.path().filename().string());
-    EXPECT_EQ(names, namesAgain);
-    for (const std::string& name : names) EXPECT_TRUE(dir.read(name) == again.read(name)) << name;
+    expectSameFiles(dir, again);
 }
 
 TEST_F(Demo, AfterReindexEveryLiveCustomerIsFoundByNameAndPhone) {
@@ -160,6 +195,110 @@ TEST_F(Demo, StockInEveryStatusMediaTypeAndPriceCode) {
     EXPECT_FALSE(data::field_text::trimmed(data::describeItem(files, 18001).description).empty());
 }
 
+TEST_F(Demo, EveryPeriodHasItsCloseDateRentalsTakingsAndRatingCards) {
+    data::CompanySettings company{};
+    data::CompanyTable table{};
+    data::loadCompany(files, company, table);
+    const Calendar calendar;
+    const double today = calendar.dayNumber(calendar.dateText(testing::kToday));
+    double later = today;  // C has counted longest, A is the latest
+    for (data::Period period : {data::Period::kA, data::Period::kB, data::Period::kC}) {
+        const std::string closed = closeDate(company, period);
+        ASSERT_TRUE(calendar.isDate(closed)) << closed;
+        EXPECT_LT(calendar.dayNumber(closed), later) << closed;
+        later = calendar.dayNumber(closed);
+    }
+    const Stock stock = readStock(files);
+    for (data::Period period : data::kPeriods) {
+        long rentals = 0, cards = 0, points = 0;
+        double takings = 0;
+        for (const data::CopyRecord& copy : stock.copies) {
+            if (data::isDeleted(copy)) continue;
+            rentals += copy.whole(data::rentalsField(period));
+            takings += copy.number(data::takingsField(period));
+        }
+        for (const data::TitleRecord& title : stock.titles) {
+            if (data::isDeleted(title)) continue;
+            cards += title.whole(data::cardsField(period));
+            points += title.whole(data::pointsField(period));
+        }
+        const int p = static_cast<int>(period);
+        EXPECT_GT(rentals, 1000) << p;
+        // A rental costs from 99 cents to three dollars.
+        EXPECT_GT(takings, 0.9 * static_cast<double>(rentals)) << p;
+        EXPECT_LT(takings, 3.0 * static_cast<double>(rentals)) << p;
+        EXPECT_GT(cards, 100) << p;
+        EXPECT_GE(points, cards) << p;  // one to five points a card
+        EXPECT_LE(points, 5 * cards) << p;
+    }
+}
+
+TEST_F(Demo, EveryCategoryRatingAndAgeBandHasCopies) {
+    data::OptionTable options{};
+    data::loadOptions(files, options);
+    const Calendar calendar;
+    const double today = calendar.dayNumber(calendar.dateText(testing::kToday));
+    const Stock stock = readStock(files);
+    std::map<int, std::set<long>> codes;  // by option list, the codes with copies
+    std::set<long> ageBands;  // of 60 days each; 25 also holds copies without a date added
+    int withoutDate = 0, withoutCost = 0;
+    for (const data::CopyRecord& copy : stock.copies) {
+        if (data::isDeleted(copy)) continue;
+        const data::TitleRecord& title =
+            stock.titles[static_cast<std::size_t>(*data::titleOf(copy) - 1)];
+        codes[data::options::kCategories].insert(title.whole(TitleField::kCategory));
+        codes[data::options::kRatings].insert(title.whole(TitleField::kRating));
+        const std::string_view added = copy.trimmed(CopyField::kDateAdded);
+        withoutDate += added.empty();
+        withoutCost += copy.number(CopyField::kCost) == 0;
+        const long band =
+            added.empty()
+                ? 25
+                : std::min<long>(25, static_cast<long>((today - calendar.dayNumber(added)) / 60));
+        ageBands.insert(band);
+    }
+    for (int list : {data::options::kCategories, data::options::kRatings}) {
+        std::set<long> named;
+        for (long code = 0; code <= 25; ++code) {
+            if (!options[static_cast<std::size_t>(list)][static_cast<std::size_t>(code)].empty())
+                named.insert(code);
+        }
+        EXPECT_EQ(codes[list], named) << list;  // code 0 is "NONE ASSIGNED"
+    }
+    EXPECT_EQ(ageBands.size(), 26u);
+    EXPECT_EQ(*ageBands.begin(), 0);
+    EXPECT_GT(withoutDate, 2);
+    EXPECT_GT(withoutCost, 2);
+}
+
+TEST_F(Demo, SomeCopiesHaveNotGoneOutForMonths) {
+    data::CompanySettings company{};
+    data::CompanyTable table{};
+    data::loadCompany(files, company, table);
+    const Calendar calendar;
+    const double closedA = calendar.dayNumber(closeDate(company, data::Period::kA));
+    const double closedB = calendar.dayNumber(closeDate(company, data::Period::kB));
+    int idleSinceA = 0, idleSinceB = 0, never = 0;
+    for (const data::CopyRecord& copy : readStock(files).copies) {
+        if (data::isDeleted(copy)) continue;
+        const std::string_view last = copy.trimmed(CopyField::kLastRented);
+        if (last.empty()) {
+            ++never;
+            EXPECT_EQ(copy.whole(CopyField::kRentalsC), 0);
+            continue;
+        }
+        const double day = calendar.dayNumber(last);
+        if (day < closedA) {
+            ++idleSinceA;
+            EXPECT_EQ(copy.whole(CopyField::kRentalsA), 0) << last;
+        }
+        idleSinceB += day < closedB;
+    }
+    EXPECT_GT(never, 1);
+    EXPECT_GT(idleSinceA, 10);
+    EXPECT_GT(idleSinceB, 5);
+}
+
 TEST_F(Demo, DayFilesHoldEveryKindOfLine) {
     std::set<char> units, itemStatuses;
     std::set<std::string> invoiceStatuses;
@@ -208,6 +347,126 @@ TEST(DemoDirectory, AnExistingDataDirectoryIsKeptUnlessForced) {
     EXPECT_EQ(dir.read("PATRA-1.FIL"), before);
     EXPECT_EQ(runTool({"demo", dir.path().string(), "--force"}).status, exit_status::kDone);
     EXPECT_NE(dir.read("PATRA-1.FIL"), before);
+}
+
+TEST(DemoDirectory, PeriodsCountBackFromTheDayItIsMade) {
+    struct Case {
+        platform::CivilDate madeOn;
+        const char* closedA;
+        const char* closedB;
+        const char* closedC;  // the store's opening
+    };
+    for (const Case& c : {
+             Case{{2026, 12, 24}, "10-01-2026", "04-01-2026", "07-01-2020"},
+             Case{{2027, 1, 15}, "11-01-2026", "05-01-2026", "08-01-2020"},
+             Case{{2024, 2, 29}, "12-01-2023", "06-01-2023", "09-01-2017"},
+         }) {
+        ScratchDir dir;
+        std::ostringstream out, err;
+        const std::vector<std::string> arguments{"demo", dir.path().string()};
+        ASSERT_EQ(runArrange(arguments, out, err, c.madeOn), exit_status::kDone) << err.str();
+        platform::ErrorContext errors;
+        data::DataFiles files(dir.prefix(), false, errors);
+        data::CompanySettings company{};
+        data::CompanyTable table{};
+        data::loadCompany(files, company, table);
+        EXPECT_EQ(closeDate(company, data::Period::kA), c.closedA);
+        EXPECT_EQ(closeDate(company, data::Period::kB), c.closedB);
+        EXPECT_EQ(closeDate(company, data::Period::kC), c.closedC);
+        data::DailyValues daily{};
+        data::loadDaily(files, daily);
+        const Calendar calendar;
+        EXPECT_EQ(daily[1], calendar.dateText(c.madeOn));
+        // Nothing was bought or rented after the day the demo shows.
+        const double today = calendar.dayNumber(daily[1]);
+        for (const data::CopyRecord& copy : readStock(files).copies) {
+            for (CopyField field : {CopyField::kDateAdded, CopyField::kLastRented}) {
+                const std::string_view date = copy.trimmed(field);
+                if (!date.empty()) {
+                    EXPECT_LE(calendar.dayNumber(date), today) << date;
+                }
+            }
+        }
+    }
+}
+
+// The stock asked for, and nothing else of the demo changed in kind: still
+// consistent, every title one to nine copies, every copy on its title's list.
+void expectStockOfSize(long copies, long titles) {
+    ScratchDir dir;
+    const testing::ToolRun run =
+        runTool({"demo", dir.path().string(), "--copies", std::to_string(copies), "--titles",
+                 std::to_string(titles)});
+    ASSERT_EQ(run.status, exit_status::kDone) << run.err;
+    EXPECT_NE(
+        run.out.find(std::to_string(titles) + " titles with " + std::to_string(copies) + " copies"),
+        std::string::npos)
+        << run.out;
+    const testing::ToolRun check = runTool({"check", dir.path().string()});
+    EXPECT_EQ(check.status, exit_status::kDone) << check.out;
+
+    platform::ErrorContext errors;
+    data::DataFiles files(dir.prefix(), false, errors);
+    const Stock stock = readStock(files);
+    ASSERT_EQ(stock.copies.size(), static_cast<std::size_t>(copies));
+    ASSERT_EQ(stock.titles.size(), static_cast<std::size_t>(titles));
+    std::vector<long> copiesOfTitle(stock.titles.size());
+    for (const data::CopyRecord& copy : stock.copies)
+        ++copiesOfTitle[static_cast<std::size_t>(*data::titleOf(copy) - 1)];
+    for (std::size_t t = 0; t < copiesOfTitle.size(); ++t) {
+        EXPECT_GE(copiesOfTitle[t], 1) << t + 1;
+        EXPECT_LE(copiesOfTitle[t], 9) << t + 1;
+    }
+    std::vector<int> listings(stock.copies.size());
+    std::set<std::string> names;
+    long liveTitles = 0;
+    for (const data::TitleRecord& title : stock.titles) {
+        for (long record : data::titleCopies(title))
+            ++listings[static_cast<std::size_t>(record - 1)];
+        if (data::isDeleted(title)) continue;
+        ++liveTitles;
+        names.insert(std::string(title.trimmed(TitleField::kTitle)));
+    }
+    // A worn-out copy taken off the shelf leaves its live title's list.
+    for (std::size_t r = 0; r < listings.size(); ++r) {
+        const data::CopyRecord& copy = stock.copies[r];
+        const bool leftTheList =
+            data::isDeleted(copy) &&
+            !data::isDeleted(stock.titles[static_cast<std::size_t>(*data::titleOf(copy) - 1)]);
+        EXPECT_EQ(listings[r], leftTheList ? 0 : 1) << r + 1;
+    }
+    EXPECT_EQ(static_cast<long>(names.size()), liveTitles);  // no two titles alike
+}
+
+TEST(DemoDirectory, ALargeStockHasExactlyTheCopiesAndTitlesAskedFor) {
+    expectStockOfSize(17000, 5000);
+    expectStockOfSize(17000, 17000);  // more titles than made-up names: sequels
+    expectStockOfSize(9, 1);
+    expectStockOfSize(3, 3);
+}
+
+TEST(DemoDirectory, ALargeStockIsTheSameOnEveryRun) {
+    ScratchDir one, other;
+    for (const ScratchDir* dir : {&one, &other}) {
+        ASSERT_EQ(
+            runTool({"demo", dir->path().string(), "--copies", "2000", "--titles", "700"}).status,
+            exit_status::kDone);
+    }
+    expectSameFiles(one, other);
+}
+
+TEST(DemoDirectory, CopiesThatCannotBeSpreadOverTheTitlesAreRefused) {
+    for (const auto& [copies, titles] : {std::pair{"10", "1"}, std::pair{"4", "5"}}) {
+        ScratchDir dir;
+        const testing::ToolRun run = runTool(
+            {"demo", (dir.path() / "shop").string(), "--copies", copies, "--titles", titles});
+        EXPECT_EQ(run.status, exit_status::kCannotRun) << copies << "/" << titles;
+        EXPECT_NE(run.err.find(std::string(copies) + " copies cannot be spread over " + titles +
+                               " titles"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "shop"));
+    }
 }
 
 }  // namespace

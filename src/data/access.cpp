@@ -33,8 +33,25 @@ bool badRecordNumber(long number) {
 constexpr char kBlank = ' ';
 constexpr char kDosEndOfFile = 26;
 
+// Where record `number` starts in its file.
+long long recordOffset(long number, std::size_t recordLength) {
+    return static_cast<long long>(number - 1) * static_cast<long long>(recordLength);
+}
+
 int location(int slotNumber, int operation) {
     return 1000 + 10 * slotNumber + operation;
+}
+
+// Records between the old end of a file and a record written past it read
+// as blank records, not as the zero bytes of a file hole.
+void writeBlanks(platform::OpenFile& file, long long from, long long to) {
+    const std::string blanks(64 * 1024, kBlank);
+    for (long long at = from; at < to;) {
+        const auto chunk = static_cast<std::size_t>(
+            std::min<long long>(to - at, static_cast<long long>(blanks.size())));
+        file.writeAt(at, std::span(blanks).first(chunk));
+        at += static_cast<long long>(chunk);
+    }
 }
 
 // In network mode the writes that make a file longer take turns. Such a
@@ -222,8 +239,7 @@ void DataFiles::read(int slotNumber, long number, std::span<char> record) {
     if (badRecordNumber(number))
         throw platform::RunError(kBadRecordNumber, location(slotNumber, kReadOp));
 
-    const long long start =
-        static_cast<long long>(number - 1) * static_cast<long long>(h.recordLength);
+    const long long start = recordOffset(number, h.recordLength);
     const std::size_t got =
         attempt(slotNumber, kReadOp, h.recorded, [&] { return h.file->readAt(start, record); });
     // Past the end of the file the rest of the record is blank.
@@ -246,8 +262,7 @@ void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> r
         throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
 
     platform::OpenFile& file = *h.file;
-    const long long start =
-        static_cast<long long>(first - 1) * static_cast<long long>(h.recordLength);
+    const long long start = recordOffset(first, h.recordLength);
     const long long end = start + static_cast<long long>(records.size());
     attempt(slotNumber, kWriteOp, h.recorded, [&] {
         long long size = file.size();
@@ -256,16 +271,9 @@ void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> r
             turn.emplace(file);
             size = file.size();  // as it is now that no other workstation is growing it
         }
-        // Records between the old end and this one read as blank records,
-        // not as the zero bytes of a file hole. The blanks go in before the
-        // record, so the file never looks longer than what is written.
-        const std::string blanks(64 * 1024, kBlank);
-        for (long long at = size; at < start;) {
-            const auto chunk = static_cast<std::size_t>(
-                std::min<long long>(start - at, static_cast<long long>(blanks.size())));
-            file.writeAt(at, std::span(blanks).first(chunk));
-            at += static_cast<long long>(chunk);
-        }
+        // The blanks go in before the record, so the file never looks
+        // longer than what is written.
+        if (size < start) writeBlanks(file, size, start);
         file.writeAt(start, records);
     });
     if (network_) attempt(slotNumber, kFlushOp, h.recorded, [&] { file.flush(); });
@@ -323,7 +331,7 @@ RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
     const DataFiles::Handle& h = files.openHandle(slotNumber);
     files.noteUse(h);
     length_ = static_cast<long long>(h.recordLength);
-    const long long offset = (number - 1) * length_;
+    const long long offset = recordOffset(number, h.recordLength);
     files.attempt(slotNumber, kWriteOp, h.recorded, [&] {
         key_ = {h.file->identity(), offset};
         if (auto held = files.locks_.find(key_); held != files.locks_.end()) {

@@ -27,6 +27,8 @@ namespace glyph = platform::glyph;
 
 using common::pair::kCursor;
 using common::pair::kNormal;
+using data::CustomerA;
+using data::CustomerB;
 
 constexpr int kNumberRow = 5;
 constexpr int kNumberColumn = 66;
@@ -35,8 +37,8 @@ std::string text(double value) {
     return data::numberText(value);
 }
 
-bool lastNameFree(const RecordTexts<kRecordAFields>& record) {
-    return record[1] == kEmptyLastName;
+bool lastNameFree(const TextsA& record) {
+    return record[CustomerA::kLastName] == kEmptyLastName;
 }
 
 // Where a search for an empty cell begins. A damaged scan start below 1
@@ -75,7 +77,7 @@ long freeCellSearch(CustomerProgram& program) {
     long suggestion = 0;
     for (long k = scanStart; k <= data::kHighestCustomerNumber; ++k) {
         ++scanned;
-        const bool free = lastNameFree(readCustomerA(program, static_cast<int>(k)));
+        const bool free = lastNameFree(readCustomerA(program, k));
         if (scanned > 2 * terminal + 20 && firstFree != 0) {
             suggestion = firstFree;
             break;
@@ -114,11 +116,12 @@ void numberPrompt(CustomerProgram& program, long suggestion) {
         const std::string shown = answer->empty() ? text(suggestion) : *answer;
         program.write(kNumberRow, kNumberColumn, " " + leftIn(shown, 5), common::pair::kValue);
         if (answer->empty()) {
-            state.customerNumber = static_cast<double>(suggestion);
+            state.customerNumber = suggestion;
             return;
         }
-        const double typed = data::readNumber(*answer);
-        if (readCustomerA(program, static_cast<int>(typed))[2] == kEmptyCardHolder) {
+        // A whole number within the capacity: the field takes no other.
+        const auto typed = static_cast<long>(data::readNumber(*answer));
+        if (readCustomerA(program, typed)[CustomerA::kCardHolderName] == kEmptyCardHolder) {
             state.customerNumber = typed;
             return;
         }
@@ -131,7 +134,7 @@ void numberPrompt(CustomerProgram& program, long suggestion) {
 long takeFirstEmptyCell(CustomerProgram& program) {
     const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
     for (long k = scanStartOf(counters); k <= counters.capacity; ++k) {
-        if (lastNameFree(readCustomerA(program, static_cast<int>(k)))) return k;
+        if (lastNameFree(readCustomerA(program, k))) return k;
     }
     fileFullScreen(program, counters.capacity);
 }
@@ -164,21 +167,26 @@ void newCustomerDefaults(CustomerProgram& program) {
     work.a.fill("");
     work.b.fill("");
     const std::string& defaultState = program.block().companySettings[4];
-    work.a[14] = "0";
-    work.a[15] = defaultState;
-    work.a[21] = defaultState;
-    work.a[22] = "0";
-    work.b[1] = "Y";
-    for (int field : {4, 5, 7, 8}) work.b[field] = program.frame.todayText;
-    work.b[6] = "0";
-    for (int field = 9; field <= 26; ++field) work.b[field] = "0";
-    work.b[28] = std::string(15, 'X');
-    work.b[36] = "0";
+    work.a[CustomerA::kCity] = "0";
+    work.a[CustomerA::kState] = defaultState;
+    work.a[CustomerA::kLicenseState] = defaultState;
+    work.a[CustomerA::kBankCardType] = "0";
+    work.b[CustomerB::kOwnsVcr] = "Y";
+    for (CustomerB field : {CustomerB::kFirstVisitDate, CustomerB::kLastVisitDate,
+                            CustomerB::kMembershipStartDate, CustomerB::kMembershipExpirationDate})
+        work.b[field] = program.frame.todayText;
+    work.b[CustomerB::kMembershipType] = "0";
+    // The counts and amounts from the late invoices to the dollars spent.
+    for (int field = static_cast<int>(CustomerB::kLateInvoices);
+         field <= static_cast<int>(CustomerB::kDollarsSpentC); ++field)
+        work.b.at(field) = "0";
+    work.b[CustomerB::kUnused] = std::string(15, 'X');
+    work.b[CustomerB::kWarningBeeps] = "0";
 }
 
 void customerSummary(CustomerProgram& program) {
     const auto& a = program.work.a;
-    const double city = data::readNumber(a[14]);
+    const double city = data::readNumber(a[CustomerA::kCity]);
     const auto& cities = program.block().options[data::options::kCities];
     const std::string cityName = city >= 0 && city < static_cast<double>(cities.size())
                                      ? cities[static_cast<std::size_t>(city)]
@@ -189,9 +197,12 @@ void customerSummary(CustomerProgram& program) {
     program.put(8, 1, "CUSTOMER NUMBER:  " + text(program.state.customerNumber) + " ",
                 common::attr::kNormal);
     const std::pair<int, std::string> rows[] = {
-        {10, "      LAST NAME: " + a[1]},  {11, "    CARD HOLDER: " + a[2]},
-        {12, "         STREET: " + a[13]}, {13, "           CITY: " + cityName},
-        {14, "          STATE: " + a[15]}, {15, "     HOME PHONE: " + a[17]},
+        {10, "      LAST NAME: " + a[CustomerA::kLastName]},
+        {11, "    CARD HOLDER: " + a[CustomerA::kCardHolderName]},
+        {12, "         STREET: " + a[CustomerA::kStreetAddress]},
+        {13, "           CITY: " + cityName},
+        {14, "          STATE: " + a[CustomerA::kState]},
+        {15, "     HOME PHONE: " + a[CustomerA::kHomePhone]},
     };
     for (const auto& [row, line] : rows) program.put(row, 1, line, common::attr::kNormal);
 }
@@ -207,7 +218,7 @@ void confirmRemoval(CustomerProgram& program) {
         program.frame,
         {character('N'), character('2'), platform::kEsc, character('Y'), character('1')});
     if (key == character('Y') || key == character('1'))
-        removeCustomer(program, static_cast<long>(program.state.customerNumber));
+        removeCustomer(program, program.state.customerNumber);
 }
 
 void removeCustomer(CustomerProgram& program, long number) {
@@ -217,12 +228,12 @@ void removeCustomer(CustomerProgram& program, long number) {
     // The cell stays locked until both records are empty, so no other
     // workstation gives it to a new customer while it is half removed.
     const data::RecordLock claim(program.files, data::slot::kCustomerA, number);
-    const auto& stored = readCustomerA(program, static_cast<int>(number));
+    const auto& stored = readCustomerA(program, number);
     // Another workstation may have removed the customer while this one
     // asked for the confirmation: the cell must not be counted empty twice.
     if (holdsNoCustomer(stored)) return;
-    deleteIndexEntry(program, number, data::IndexKind::kName, stored[1]);
-    deleteIndexEntry(program, number, data::IndexKind::kPhone, stored[17]);
+    deleteIndexEntry(program, number, data::IndexKind::kName, stored[CustomerA::kLastName]);
+    deleteIndexEntry(program, number, data::IndexKind::kPhone, stored[CustomerA::kHomePhone]);
 
     data::CustomerRecordA a;
     data::CustomerRecordB b;

@@ -223,7 +223,7 @@ common::FormStep EditorPage::handle(KeyClass key, int field) {
 
 void stepCustomer(CustomerProgram& program, int direction) {
     auto& state = program.state;
-    const long current = static_cast<long>(state.customerNumber);
+    const long current = state.customerNumber;
     // Counters that lag behind the customer shown still let stepping wrap.
     const long highest = std::max(static_cast<long>(state.highestNumber), current);
     long number = current;
@@ -237,11 +237,11 @@ void stepCustomer(CustomerProgram& program, int direction) {
             number = number >= highest ? 1 : number + 1;
         }
         program.storeFiles().openA();
-        if (!holdsNoCustomer(readCustomerA(program, static_cast<int>(number)))) break;
+        if (!holdsNoCustomer(readCustomerA(program, number))) break;
     }
     program.work.a = program.lastRecordA;
-    state.customerNumber = static_cast<double>(number);
-    loadRecordB(program, static_cast<int>(number));
+    state.customerNumber = number;
+    loadRecordB(program, number);
     state.editorPage = program.editor.pageBeforeStepping;
     throw RestartEditorPage{};
 }

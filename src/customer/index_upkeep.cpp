@@ -46,7 +46,7 @@ void deleteIndexEntry(CustomerProgram& program, long customer, data::IndexKind k
 
 void moveIndexEntries(CustomerProgram& program, std::string_view oldName, std::string_view oldPhone,
                       std::string_view newName, std::string_view newPhone) {
-    const long customer = static_cast<long>(program.state.customerNumber);
+    const long customer = program.state.customerNumber;
     oldName = trimmed(oldName);
     oldPhone = trimmed(oldPhone);
     newName = trimmed(newName);

@@ -170,7 +170,7 @@ class InvoiceReview {
         program_.editor.invoiceReturn = true;
         const std::optional<int> which = askWhich();
         if (!which) return;
-        const std::string& date = program_.work.b[29 + *which];
+        const std::string& date = program_.work.b[data::lastInvoiceDateField(*which)];
         const std::optional<long> onFile = data::invoicesOnFile(program_.files, date);
         if (!onFile) {
             program_.beep();
@@ -181,7 +181,8 @@ class InvoiceReview {
         date_ = date;
         dayCount_ = *onFile;
         weekday_ = common::weekday(block_, date).abbreviation;
-        number_ = static_cast<long>(data::readWhole(program_.work.b[32 + *which]));
+        number_ = static_cast<long>(
+            data::readWhole(program_.work.b[data::lastInvoiceNumberField(*which)]));
         // Enter goes on through the screenfuls of a page that is longer
         // than the screen before it turns to the other page.
         int page = 1;

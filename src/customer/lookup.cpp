@@ -31,6 +31,7 @@ using common::attr::kCursor;
 using common::attr::kEditing;
 using common::attr::kNormal;
 using common::attr::kValue;
+using data::CustomerA;
 
 constexpr int kPromptRow = 5;
 constexpr int kLinesPerPage = 18;
@@ -81,7 +82,7 @@ class MatchList {
     Outcome lookAtKeyboard();
     void addLine(long customer);
     void paintFrame();
-    static std::string lineColumns(long customer, const RecordTexts<kRecordAFields>& a);
+    static std::string lineColumns(long customer, const TextsA& a);
     Outcome endOfMatches();
     Outcome keyWait(bool more);
     void sortPage();
@@ -155,8 +156,8 @@ Outcome MatchList::lookAtKeyboard() {
 }
 
 void MatchList::addLine(long customer) {
-    const auto& record = readCustomerA(program_, static_cast<int>(customer));
-    lines_.push_back({record[1] + record[2], customer});
+    const auto& record = readCustomerA(program_, customer);
+    lines_.push_back({record[CustomerA::kLastName] + record[CustomerA::kCardHolderName], customer});
     if (lineCount() == 1 && !pageContinued_) paintFrame();
     const int line = lineCount();
     program_.put(lastRow(), 3, std::string(1, kLetters[static_cast<std::size_t>(line - 1)]) + ".",
@@ -166,9 +167,10 @@ void MatchList::addLine(long customer) {
 
 // Columns 6-78 of a line: number, last name, main card holder, spouse, the
 // start of the street address and the home phone.
-std::string MatchList::lineColumns(long customer, const RecordTexts<kRecordAFields>& a) {
-    return rightIn(text(static_cast<double>(customer)), 4) + " " + a[1] + " " + a[2] + " " + a[4] +
-           " " + leftIn(a[13], 20) + " " + a[17];
+std::string MatchList::lineColumns(long customer, const TextsA& a) {
+    return rightIn(text(static_cast<double>(customer)), 4) + " " + a[CustomerA::kLastName] + " " +
+           a[CustomerA::kCardHolderName] + " " + a[CustomerA::kSpouseName] + " " +
+           leftIn(a[CustomerA::kStreetAddress], 20) + " " + a[CustomerA::kHomePhone];
 }
 
 void MatchList::paintFrame() {
@@ -243,8 +245,7 @@ void MatchList::sortPage() {
     for (int line = 1; line <= lineCount(); ++line) {
         const long customer = lines_[static_cast<std::size_t>(line - 1)].customer;
         program_.put(kRowBeforeFirstLine + line, 6,
-                     lineColumns(customer, readCustomerA(program_, static_cast<int>(customer))),
-                     kNormal);
+                     lineColumns(customer, readCustomerA(program_, customer)), kNormal);
     }
     clear(24, 38, 24, 45);
     sorted_ = true;
@@ -340,14 +341,13 @@ Lookup::Next Lookup::takeNumber(double value) {
         program_.beep();
         return Next::RepaintPrompt;
     }
-    state.customerNumber = value;
+    state.customerNumber = static_cast<long>(value);
     state.selectedByNumber = true;
     return load();
 }
 
 Lookup::Next Lookup::load() {
-    const int number = static_cast<int>(program_.state.customerNumber);
-    if (loadFiledCustomer(program_, number)) return Next::Loaded;
+    if (loadFiledCustomer(program_, program_.state.customerNumber)) return Next::Loaded;
     program_.write(kPromptRow, fieldColumn(), "EMPTY! ", common::pair::kCursor);
     program_.pauseForMessage();
     return Next::RepaintPrompt;
@@ -358,10 +358,9 @@ Lookup::Next Lookup::load() {
 // with customer number 0 instead of asking for another number the rentals
 // program did not want.
 void loadForRentals(CustomerProgram& program) {
-    const double handed = program.state.customerNumber;
-    const bool cellNumber =
-        handed >= 1 && handed <= data::kHighestCustomerNumber && wholeNumber(handed);
-    if (cellNumber && loadFiledCustomer(program, static_cast<int>(handed))) return;
+    const long handed = program.state.customerNumber;
+    const bool cellNumber = handed >= 1 && handed <= data::kHighestCustomerNumber;
+    if (cellNumber && loadFiledCustomer(program, handed)) return;
     program.state.customerNumber = 0;
     goTo(Place::Exit);
 }

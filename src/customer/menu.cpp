@@ -126,7 +126,8 @@ void exitProgram(CustomerProgram& program) {
                          "RETURNING TO CHECK-IN ROUTINE");
     }
     if (program.calledByLend()) {
-        if (program.lastRecordA[1] == kEmptyLastName) program.state.customerNumber = 0;
+        if (program.lastRecordA[data::CustomerA::kLastName] == kEmptyLastName)
+            program.state.customerNumber = 0;
         block.settings[kCallerId].clear();
         marker = "17";
         block.returnedStore = program.state.storeText;

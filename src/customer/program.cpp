@@ -1,5 +1,7 @@
 #include "customer/program.h"
 
+#include <cmath>
+
 #include "common/jumps.h"
 #include "common/screen.h"
 #include "customer/editor.h"
@@ -7,12 +9,25 @@
 
 namespace reelkeep::customer {
 
+namespace {
+
+// The hand-off's customer number as a cell number; kNoCell when it names
+// no cell, so that an edit the rentals program asked for hands back 0.
+long handedCustomer(float handed) {
+    const bool whole = std::trunc(handed) == handed;
+    if (!whole || std::abs(handed) > static_cast<float>(data::kHighestCustomerNumber))
+        return kNoCell;
+    return static_cast<long>(handed);
+}
+
+}  // namespace
+
 CustomerProgram::CustomerProgram(common::Frame& frame)
     : frame(frame),
       fieldEditor(frame),
       files(frame.block.dataDirectory, frame.block.networkMode(), frame.errors) {
     // The customer and store the rentals program handed over.
-    state.customerNumber = frame.block.customerNumber;
+    state.customerNumber = handedCustomer(frame.block.customerNumber);
     state.storeText = frame.block.storeText;
     state.storeNumber = static_cast<int>(data::readWhole(state.storeText));
 }
@@ -27,6 +42,7 @@ bool CustomerProgram::steppingOffered() const {
 
 void CustomerProgram::switchTo(const std::string& directory, const std::string& file,
                                const std::string& message) {
+    // The hand-off block carries customer numbers as single-precision reals.
     block().customerNumber = static_cast<float>(state.customerNumber);
     block().storeText = state.storeText;
     throw common::ProgramSwitch{directory, file, message};

@@ -70,7 +70,7 @@ struct CustomerProgram {
     // read it (lookup, free cell search, stepping, removal), or written last
     // by the editor: the exit to the rentals program and the last-titles
     // printout look at it.
-    RecordTexts<kRecordAFields> lastRecordA{};
+    TextsA lastRecordA{};
     // The one screen save area (match list, removal summary).
     common::ScreenSaveArea savedScreen{};
 

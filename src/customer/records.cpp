@@ -17,18 +17,16 @@ namespace {
 
 using common::blank;
 
-long currentCell(const CustomerProgram& program) {
-    return static_cast<long>(program.state.customerNumber);
+template <typename Record, typename Texts>
+void copyTexts(const Record& record, Texts& texts) {
+    for (int number = 1; number <= static_cast<int>(Texts::kCount); ++number)
+        texts.at(number) = std::string(record.text(number));
 }
 
-template <typename Record, std::size_t N>
-void copyTexts(const Record& record, std::array<std::string, N>& texts) {
-    for (std::size_t i = 1; i < N; ++i) texts[i] = std::string(record.text(static_cast<int>(i)));
-}
-
-template <typename Record, std::size_t N>
-void putTexts(const std::array<std::string, N>& texts, Record& record) {
-    for (std::size_t i = 1; i < N; ++i) record.setText(static_cast<int>(i), texts[i]);
+template <typename Texts, typename Record>
+void putTexts(const Texts& texts, Record& record) {
+    for (int number = 1; number <= static_cast<int>(Texts::kCount); ++number)
+        record.setText(number, texts.at(number));
 }
 
 // Locks the new customer's cell in customer file A and makes sure it is
@@ -37,7 +35,7 @@ void putTexts(const std::array<std::string, N>& texts, Record& record) {
 // until the customer is written, so no two workstations ever write one cell.
 void claimEmptyCell(CustomerProgram& program, std::optional<data::RecordLock>& claim) {
     auto customers = program.storeFiles();
-    long cell = currentCell(program);
+    long cell = program.state.customerNumber;
     data::CustomerRecordA stored;
     for (;;) {
         customers.readA(cell, stored);  // opens the file for the lock
@@ -47,17 +45,17 @@ void claimEmptyCell(CustomerProgram& program, std::optional<data::RecordLock>& c
         claim.reset();
         cell = takeFirstEmptyCell(program);
     }
-    program.state.customerNumber = static_cast<double>(cell);
+    program.state.customerNumber = cell;
 }
 
 }  // namespace
 
-bool holdsNoCustomer(const RecordTexts<kRecordAFields>& a) {
-    if (a[static_cast<int>(data::CustomerA::kCity)] == kEmptyCity) return true;
-    return std::all_of(a.begin() + 1, a.end(), [](const std::string& text) { return blank(text); });
+bool holdsNoCustomer(const TextsA& a) {
+    if (a[data::CustomerA::kCity] == kEmptyCity) return true;
+    return std::all_of(a.begin(), a.end(), [](const std::string& text) { return blank(text); });
 }
 
-const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number) {
+const TextsA& readCustomerA(CustomerProgram& program, long number) {
     auto customers = program.storeFiles();
     data::CustomerRecordA record;
     customers.readA(number, record);
@@ -65,23 +63,24 @@ const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int n
     return program.lastRecordA;
 }
 
-void loadRecordB(CustomerProgram& program, int number) {
+void loadRecordB(CustomerProgram& program, long number) {
     auto customers = program.storeFiles();
     customers.openB();
     data::CustomerRecordB record;
     customers.readB(number, record);
     copyTexts(record, program.work.b);
-    program.work.moviesOut = data::readNumber(program.work.b[17].substr(0, 3));
-    program.work.playersOut = data::readNumber(program.work.b[17].substr(3, 3));
+    const std::string& itemsOut = program.work.b[data::CustomerB::kItemsOut];
+    program.work.moviesOut = data::readNumber(itemsOut.substr(0, 3));
+    program.work.playersOut = data::readNumber(itemsOut.substr(3, 3));
 }
 
-void loadCustomer(CustomerProgram& program, int number) {
+void loadCustomer(CustomerProgram& program, long number) {
     program.storeFiles().openA();
     program.work.a = readCustomerA(program, number);
     loadRecordB(program, number);
 }
 
-bool loadFiledCustomer(CustomerProgram& program, int number) {
+bool loadFiledCustomer(CustomerProgram& program, long number) {
     program.storeFiles().openA();
     if (holdsNoCustomer(readCustomerA(program, number))) return false;
     program.work.a = program.lastRecordA;
@@ -94,7 +93,7 @@ void writeRecordA(CustomerProgram& program) {
     data::CustomerRecordA record;
     putTexts(program.work.a, record);
     customers.openA();
-    customers.writeA(currentCell(program), record);
+    customers.writeA(program.state.customerNumber, record);
     customers.openA();
     // The written record is what the file's record buffer holds now: the
     // exit to the rentals program must see the new customer, not the empty
@@ -109,7 +108,7 @@ void writeRecordB(CustomerProgram& program) {
     putTexts(work.b, record);
     data::setItemsOut(record, work.moviesOut, work.playersOut);
     customers.openB();
-    customers.writeB(currentCell(program), record);
+    customers.writeB(program.state.customerNumber, record);
     customers.openB();
 }
 
@@ -122,7 +121,7 @@ void saveCustomerFromPage1(CustomerProgram& program) {
         writeRecordB(program);
         state.newCustomerStored = true;
         const auto counters =
-            data::recordFirstSave(program.files, state.storeNumber, currentCell(program));
+            data::recordFirstSave(program.files, state.storeNumber, state.customerNumber);
         program.files.reopen(data::slot::kKeys);
         state.highestNumber = counters.highestNumber;
     }
@@ -133,7 +132,8 @@ void saveCustomerFromPage1(CustomerProgram& program) {
     // customer number, not by what the record holds, so the record may
     // already hold the new name.)
     moveIndexEntries(program, program.editor.oldLastName, program.editor.oldHomePhone,
-                     program.work.a[1], program.work.a[17]);
+                     program.work.a[data::CustomerA::kLastName],
+                     program.work.a[data::CustomerA::kHomePhone]);
 }
 
 }  // namespace reelkeep::customer

@@ -11,43 +11,68 @@
 #include <string>
 #include <string_view>
 
+#include "data/customers.h"
+
 namespace reelkeep::customer {
 
-inline constexpr int kRecordAFields = 24;
-inline constexpr int kRecordBFields = 36;
+// The texts of one customer record, one per field, as read from the record
+// (blank-padded) or as a screen set them. A field is addressed by its name
+// (data::CustomerA, data::CustomerB); the editor pages, which walk their
+// fields in order, address them by number (1 is the first field).
+template <typename Field, std::size_t Count>
+class RecordTexts {
+  public:
+    static constexpr std::size_t kCount = Count;
 
-// The texts of one record numbered like its fields: [1] is field 1, [0] is
-// unused.
-template <int Fields>
-using RecordTexts = std::array<std::string, Fields + 1>;
+    std::string& operator[](Field field) { return at(static_cast<int>(field)); }
+    const std::string& operator[](Field field) const { return at(static_cast<int>(field)); }
+    std::string& operator[](int number) { return at(number); }
+    const std::string& operator[](int number) const { return at(number); }
+    std::string& at(int number) { return texts_.at(static_cast<std::size_t>(number - 1)); }
+    const std::string& at(int number) const {
+        return texts_.at(static_cast<std::size_t>(number - 1));
+    }
+
+    void fill(const std::string& text) { texts_.fill(text); }
+    auto begin() const { return texts_.begin(); }
+    auto end() const { return texts_.end(); }
+
+    friend bool operator==(const RecordTexts&, const RecordTexts&) = default;
+
+  private:
+    std::array<std::string, Count> texts_{};
+};
+
+using TextsA = RecordTexts<data::CustomerA, data::CustomerRecordA::kFieldCount>;
+using TextsB = RecordTexts<data::CustomerB, data::CustomerRecordB::kFieldCount>;
 
 // The empty-cell markers, each tested by different screens.
-inline constexpr std::string_view kEmptyLastName = "XXXXXXXXXXXX";  // A1
-inline constexpr std::string_view kEmptyCardHolder = "XXXXXXXXXX";  // A2
-inline constexpr std::string_view kEmptyCity = "XX";                // A14
+inline constexpr std::string_view kEmptyLastName = "XXXXXXXXXXXX";
+inline constexpr std::string_view kEmptyCardHolder = "XXXXXXXXXX";
+inline constexpr std::string_view kEmptyCity = "XX";
 
 struct CustomerProgram;
 
 // A record A that holds no customer: a removed or never-used cell (city
 // "XX"), or the all-blank record read past the end of the file when the
 // counters claim more cells than the file has.
-bool holdsNoCustomer(const RecordTexts<kRecordAFields>& a);
+bool holdsNoCustomer(const TextsA& a);
 
 // Reads record A of customer `number`; it also becomes program.lastRecordA.
-const RecordTexts<kRecordAFields>& readCustomerA(CustomerProgram& program, int number);
+const TextsA& readCustomerA(CustomerProgram& program, long number);
 
 // Fills the work copy with both records of customer `number` and takes the
-// movies-out and players-out counts out of B text 17.
-void loadCustomer(CustomerProgram& program, int number);
+// movies-out and players-out counts out of its items-out text.
+void loadCustomer(CustomerProgram& program, long number);
 // The same when the cell holds a customer; false, the work copy untouched,
 // when it holds none (holdsNoCustomer).
-bool loadFiledCustomer(CustomerProgram& program, int number);
+bool loadFiledCustomer(CustomerProgram& program, long number);
 // Only the B half of loadCustomer (customer stepping copies record A itself).
-void loadRecordB(CustomerProgram& program, int number);
+void loadRecordB(CustomerProgram& program, long number);
 
 // Write the work copy's A or B texts as the record of the current customer,
 // re-opening the file before and after. Record B's items-out field is
-// written from the two counts, not from B text 17.
+// written from the two counts, not from its text.
 void writeRecordA(CustomerProgram& program);
 void writeRecordB(CustomerProgram& program);
 
@@ -55,8 +80,8 @@ void writeRecordB(CustomerProgram& program);
 // write (record B and the store counters, which
 // MaintenanceState::highestNumber follows), record A, then the name and
 // phone index entries when the last name or home phone changed since page 1
-// was entered (EditorState::oldLastName / oldHomePhone against A texts 1
-// and 17). Sets newCustomerStored on the first write.
+// was entered (EditorState::oldLastName / oldHomePhone against the work
+// copy's). Sets newCustomerStored on the first write.
 //
 // The first write locks the cell and checks that it is still empty: a
 // customer another workstation filed there since the number was offered is

@@ -8,11 +8,11 @@
 
 namespace reelkeep::customer {
 
-// The customer being edited. Texts are numbered like the record fields
-// (a[1] is field 1 of record A), as read from the records, blank-padded.
+// The customer being edited: the texts of both records, as read from the
+// records, blank-padded.
 struct CustomerWorkCopy {
-    RecordTexts<kRecordAFields> a{};
-    RecordTexts<kRecordBFields> b{};
+    TextsA a{};
+    TextsB b{};
     double moviesOut = 0;
     double playersOut = 0;
 };
@@ -31,8 +31,13 @@ struct EditorState {
     int invoiceCount = 0;
 };
 
+// A customer number that names no cell: what the rentals program handed
+// over when that was no whole number or lay beyond every cell.
+inline constexpr long kNoCell = -1;
+
 struct MaintenanceState {
-    double customerNumber = 0;
+    // The current customer's cell; 0 for none.
+    long customerNumber = 0;
     std::string storeText;
     int storeNumber = 0;
     double highestNumber = 0;

@@ -89,6 +89,7 @@ using CustomerRecordA = Record<kCustomerALayout, CustomerA>;
 using CustomerRecordB = Record<kCustomerBLayout, CustomerB>;
 
 inline constexpr char kEmptyMark = 'X';
+inline constexpr int kLastInvoiceSlots = 3;
 inline constexpr int kLastTitleSlots = 20;
 inline constexpr int kLastTitleWidth = 5;
 // Customer numbers fit the 4 characters of an index slot.
@@ -106,6 +107,14 @@ bool cardHolderMarksEmpty(const CustomerRecordA& record);
 bool isLive(const CustomerRecordA& record);
 // Both records of an empty cell.
 void makeEmptyCell(CustomerRecordA& a, CustomerRecordB& b);
+
+// The date and number fields of slot 1-3 of the last invoices.
+constexpr CustomerB lastInvoiceDateField(int slot) {
+    return static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceDate1) + slot - 1);
+}
+constexpr CustomerB lastInvoiceNumberField(int slot) {
+    return static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceNumber1) + slot - 1);
+}
 
 // The two counts packed in the items out field.
 int moviesOut(const CustomerRecordB& record);

@@ -115,11 +115,9 @@ void checkLastInvoices(CheckContext& context, FieldCheck& check, const data::Cus
                        const Store& store, long cell, const DayFiles& days) {
     double previous = 0;
     bool inOrder = true;
-    for (int i = 0; i < 3; ++i) {
-        const auto dateField =
-            static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceDate1) + i);
-        const auto numberField =
-            static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceNumber1) + i);
+    for (int i = 0; i < data::kLastInvoiceSlots; ++i) {
+        const auto dateField = data::lastInvoiceDateField(i + 1);
+        const auto numberField = data::lastInvoiceNumberField(i + 1);
         const std::string_view date = b.text(dateField);
         const std::string label = "last invoice " + std::to_string(i + 1);
         check.number(static_cast<int>(numberField), label + " number", b.text(numberField));

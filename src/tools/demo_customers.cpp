@@ -301,13 +301,12 @@ void finishCustomers(DemoWorld& world, DemoRandom& random) {
             last.resize(std::min<std::size_t>(last.size(), data::kLastTitleSlots));
             for (std::size_t i = 0; i < last.size(); ++i)
                 data::setLastTitle(b, static_cast<int>(i + 1), last[i]);
-            for (std::size_t i = 0; i < c.invoices.size() && i < 3; ++i) {
-                const auto n = static_cast<int>(i);
-                b.setText(static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceDate1) + n),
-                          days.text(c.invoices[i].day));
-                b.setNumber(
-                    static_cast<CustomerB>(static_cast<int>(CustomerB::kInvoiceNumber1) + n),
-                    static_cast<double>(c.invoices[i].number));
+            for (std::size_t i = 0;
+                 i < c.invoices.size() && i < std::size_t{data::kLastInvoiceSlots}; ++i) {
+                const auto slot = static_cast<int>(i + 1);
+                b.setText(data::lastInvoiceDateField(slot), days.text(c.invoices[i].day));
+                b.setNumber(data::lastInvoiceNumberField(slot),
+                            static_cast<double>(c.invoices[i].number));
             }
         }
     }

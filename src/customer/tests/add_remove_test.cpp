@@ -14,6 +14,7 @@ namespace {
 
 namespace glyph = platform::glyph;
 
+using data::CustomerA;
 using testing::CustomerFixture;
 using namespace reelkeep::testing;
 
@@ -242,27 +243,29 @@ TEST(NewCustomerDefaults, FillTheWorkCopy) {
     CustomerFixture f;
     f.h.block().companySettings[4] = "NY";
     CustomerProgram& program = f.program();
-    program.work.a[1] = "OLD NAME";
-    program.work.b[27] = "12345";
+    program.work.a[data::CustomerA::kLastName] = "OLD NAME";
+    program.work.b[data::CustomerB::kLastTitles] = "12345";
     program.work.moviesOut = 3;
     newCustomerDefaults(program);
+    // Field by field in record order, so that a default put in the wrong
+    // field shows.
     const auto& a = program.work.a;
     const auto& b = program.work.b;
     EXPECT_TRUE(program.state.adding);
     EXPECT_EQ(program.work.moviesOut, 0);
-    EXPECT_EQ(a[1], "");
-    EXPECT_EQ(a[14], "0");
-    EXPECT_EQ(a[15], "NY");
-    EXPECT_EQ(a[21], "NY");
-    EXPECT_EQ(a[22], "0");
-    EXPECT_EQ(b[1], "Y");
-    for (int field : {4, 5, 7, 8}) EXPECT_EQ(b[field], "12-22-2026") << field;
-    EXPECT_EQ(b[6], "0");
-    for (int field = 9; field <= 26; ++field) EXPECT_EQ(b[field], "0") << field;
-    EXPECT_EQ(b[27], "");
-    EXPECT_EQ(b[28], "XXXXXXXXXXXXXXX");
-    EXPECT_EQ(b[30], "");
-    EXPECT_EQ(b[36], "0");
+    EXPECT_EQ(a.at(1), "");
+    EXPECT_EQ(a.at(14), "0");
+    EXPECT_EQ(a.at(15), "NY");
+    EXPECT_EQ(a.at(21), "NY");
+    EXPECT_EQ(a.at(22), "0");
+    EXPECT_EQ(b.at(1), "Y");
+    for (int field : {4, 5, 7, 8}) EXPECT_EQ(b.at(field), "12-22-2026") << field;
+    EXPECT_EQ(b.at(6), "0");
+    for (int field = 9; field <= 26; ++field) EXPECT_EQ(b.at(field), "0") << field;
+    EXPECT_EQ(b.at(27), "");
+    EXPECT_EQ(b.at(28), "XXXXXXXXXXXXXXX");
+    EXPECT_EQ(b.at(30), "");
+    EXPECT_EQ(b.at(36), "0");
 }
 
 class Removal : public ::testing::Test {
@@ -277,7 +280,7 @@ class Removal : public ::testing::Test {
         f.setCounters(1, counters);
         f.programInStore(1);
         program().state.customerNumber = 3;
-        program().work.a[1] = "SMITH";
+        program().work.a[data::CustomerA::kLastName] = "SMITH";
     }
     CustomerProgram& program() { return f.program(); }
     CustomerFixture f;
@@ -366,12 +369,12 @@ TEST_F(Removal, ConfirmationKeysDecide) {
 
 TEST_F(Removal, SummaryShowsTheLoadedCustomer) {
     auto& a = program().work.a;
-    a[1] = "SMITH       ";
-    a[2] = "JOHN      ";
-    a[13] = "12 ELM STREET";
-    a[14] = "2";
-    a[15] = "NY";
-    a[17] = "555-0103";
+    a[CustomerA::kLastName] = "SMITH       ";
+    a[CustomerA::kCardHolderName] = "JOHN      ";
+    a[CustomerA::kStreetAddress] = "12 ELM STREET";
+    a[CustomerA::kCity] = "2";
+    a[CustomerA::kState] = "NY";
+    a[CustomerA::kHomePhone] = "555-0103";
     f.h.block().options[6][2] = "SPRINGFIELD";
     customerSummary(program());
     EXPECT_EQ(f.h.text(8, 1, 21), "CUSTOMER NUMBER:  3  ");
@@ -384,8 +387,8 @@ TEST_F(Removal, SummaryShowsTheLoadedCustomer) {
 }
 
 TEST_F(Removal, SummaryShowsControlCodesOfADamagedRecordAsCharacters) {
-    program().work.a[1] = "SM\x07TH\x0D\x0A";
-    program().work.a[14] = "99";  // no such city
+    program().work.a[data::CustomerA::kLastName] = "SM\x07TH\x0D\x0A";
+    program().work.a[data::CustomerA::kCity] = "99";  // no such city
     customerSummary(program());
     EXPECT_EQ(f.h.text(10, 18, 7), "SM\x07TH\x0D\x0A");
     EXPECT_EQ(f.h.text(11, 1, 17), "    CARD HOLDER: ") << "nothing moved to the next row";

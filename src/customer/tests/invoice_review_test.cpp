@@ -632,7 +632,7 @@ TEST(InvoiceReview, InvoiceOfAnotherStoreLeavesTheEditorInItsOwnStore) {
     EXPECT_EQ(program.state.storeText, "1");
     EXPECT_EQ(program.state.storeNumber, 1);
     // The editor's customer is written back where it came from.
-    program.work.b[static_cast<int>(CustomerB::kClerkMessage)] = "KEEP IN STORE 1";
+    program.work.b[CustomerB::kClerkMessage] = "KEEP IN STORE 1";
     writeRecordB(program);
     EXPECT_EQ(f.recordB(1, 1).trimmed(CustomerB::kClerkMessage), "KEEP IN STORE 1");
     EXPECT_EQ(f.recordB(2, 1).trimmed(CustomerB::kClerkMessage), "");

@@ -36,7 +36,9 @@ class Lookup : public ::testing::Test {
     }
 
     CustomerProgram& program() { return f.program(); }
-    std::string lastName() { return std::string(data::field_text::trimmed(program().work.a[1])); }
+    std::string lastName() {
+        return std::string(data::field_text::trimmed(program().work.a[data::CustomerA::kLastName]));
+    }
     // The list looks at the keyboard before it reads each further match:
     // nothing is typed while `matches` matches are read.
     void nothingTypedWhileListing(int matches) {
@@ -58,9 +60,9 @@ TEST_F(Lookup, ByNumberLoadsBothRecordsAndTheOutCounts) {
     f.h.type("2").press(kEnter);
     ASSERT_TRUE(lookup());
     const auto& work = program().work;
-    EXPECT_EQ(work.a[1], "BAKER       ");
-    EXPECT_EQ(work.a[2], "ANN       ");
-    EXPECT_EQ(work.b[1], "Y");
+    EXPECT_EQ(work.a[data::CustomerA::kLastName], "BAKER       ");
+    EXPECT_EQ(work.a[data::CustomerA::kCardHolderName], "ANN       ");
+    EXPECT_EQ(work.b[data::CustomerB::kOwnsVcr], "Y");
     EXPECT_EQ(work.moviesOut, 2);
     EXPECT_EQ(work.playersOut, 1);
     EXPECT_EQ(program().state.customerNumber, 2);

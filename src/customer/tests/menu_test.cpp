@@ -268,7 +268,7 @@ TEST(CalledByRentals, AddLeftBeforeAnythingWasSavedReturnsCustomerZero) {
 }
 
 TEST(CalledByRentals, EditOfAnEmptyCellOrNoCellReturnsCustomerZero) {
-    for (float handed : {4.0f, -3.0f, 0.5f, 2.5f, 12000.0f}) {
+    for (float handed : {4.0f, -3.0f, 0.5f, 2.5f, 12000.0f, 1e30f}) {
         CustomerFixture f;
         f.openStore(1, 20);
         f.fileCustomer(1, 2, "BAKER");  // no number of cell 2 but 2 itself

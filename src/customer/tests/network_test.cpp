@@ -37,11 +37,11 @@ int addCustomers(const std::string& directory, const std::string& terminal, cons
         state.newCustomerStored = false;
         const long suggestion = freeCellSearch(program);
         if (suggestion == 0) return 2;
-        state.customerNumber = static_cast<double>(suggestion);
+        state.customerNumber = suggestion;
         newCustomerDefaults(program);
-        program.work.a[1] = name;
-        program.work.a[2] = std::to_string(i);
-        program.work.a[17] = "555-" + std::to_string(1000 + i);
+        program.work.a[data::CustomerA::kLastName] = name;
+        program.work.a[data::CustomerA::kCardHolderName] = std::to_string(i);
+        program.work.a[data::CustomerA::kHomePhone] = "555-" + std::to_string(1000 + i);
         program.editor.oldLastName.clear();
         program.editor.oldHomePhone.clear();
         saveCustomerFromPage1(program);

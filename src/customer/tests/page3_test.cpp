@@ -424,10 +424,10 @@ TEST(Page3Printout, NamesTheCustomerOnThePageNotTheRecordReadLast) {
     f.editOnPage3();
     auto& program = f.program();
     // What the free cell search leaves when a new customer is added.
-    program.lastRecordA[1] = "XXXXXXXXXXXX";
-    program.lastRecordA[2] = "XXXXXXXXXX";
-    program.work.a[1] = "NEWMAN      ";
-    program.work.a[2] = "LEE       ";
+    program.lastRecordA[data::CustomerA::kLastName] = "XXXXXXXXXXXX";
+    program.lastRecordA[data::CustomerA::kCardHolderName] = "XXXXXXXXXX";
+    program.work.a[data::CustomerA::kLastName] = "NEWMAN      ";
+    program.work.a[data::CustomerA::kCardHolderName] = "LEE       ";
     f.h.press(F(9)).type("y").press(kEnter).press(kEsc);
     f.runEditor();
     EXPECT_NE(f.h.printer().output.find("\r\nLEE NEWMAN'S\r\n"), std::string::npos);

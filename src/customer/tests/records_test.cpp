@@ -16,8 +16,8 @@ using data::IndexKind;
 // What page 1 notes on entry: the name and phone the customer's index
 // entries are filed under.
 void noteFiledKeys(CustomerProgram& program) {
-    program.editor.oldLastName = program.work.a[1];
-    program.editor.oldHomePhone = program.work.a[17];
+    program.editor.oldLastName = program.work.a[data::CustomerA::kLastName];
+    program.editor.oldHomePhone = program.work.a[data::CustomerA::kHomePhone];
 }
 
 class Page1Save : public ::testing::Test {
@@ -42,10 +42,10 @@ class Page1Save : public ::testing::Test {
     // A new customer typed into the editor for cell `cell`.
     void newCustomer(long cell, const std::string& name, const std::string& phone) {
         auto& state = program().state;
-        state.customerNumber = static_cast<double>(cell);
+        state.customerNumber = cell;
         newCustomerDefaultsForTest();
-        program().work.a[1] = name;
-        program().work.a[17] = phone;
+        program().work.a[data::CustomerA::kLastName] = name;
+        program().work.a[data::CustomerA::kHomePhone] = phone;
         program().editor.oldLastName = "";
         program().editor.oldHomePhone = "";
     }
@@ -56,8 +56,8 @@ class Page1Save : public ::testing::Test {
         program().state.newCustomerStored = false;
         work.a.fill("");
         work.b.fill("");
-        work.a[14] = "0";
-        work.b[1] = "Y";
+        work.a[data::CustomerA::kCity] = "0";
+        work.b[data::CustomerB::kOwnsVcr] = "Y";
         work.moviesOut = 0;
         work.playersOut = 0;
     }
@@ -83,7 +83,7 @@ TEST_F(Page1Save, NewCustomerIsFiledWithBothRecordsIndexesAndCounters) {
 
     // A later save of the same new customer only moves what changed.
     noteFiledKeys(program());
-    program().work.a[2] = "ANN";
+    program().work.a[data::CustomerA::kCardHolderName] = "ANN";
     saveCustomerFromPage1(program());
     EXPECT_EQ(f.counters(1).emptyCells, 3) << "counted once";
     EXPECT_EQ(f.indexed(1, IndexKind::kName, "BAKER"), (std::vector<long>{7}));
@@ -128,8 +128,8 @@ TEST_F(Page1Save, IndexEntriesFollowTheChangedTexts) {
         program.state.customerNumber = 2;
         loadCustomer(program, 2);
         noteFiledKeys(program);
-        program.work.a[1] = c.name;
-        program.work.a[17] = c.phone;
+        program.work.a[data::CustomerA::kLastName] = c.name;
+        program.work.a[data::CustomerA::kHomePhone] = c.phone;
         saveCustomerFromPage1(program);
         const auto without1 = [](std::vector<long> found) {
             std::erase(found, 1L);
@@ -163,8 +163,8 @@ TEST_F(Page1Save, CellTakenMeanwhileByAnotherWorkstationIsNotOverwritten) {
 TEST_F(Page1Save, RecordsRoundTripThroughTheWorkCopy) {
     editCustomer2();
     auto& work = program().work;
-    work.a[13] = "A STREET ADDRESS LONGER THAN THIRTY CHARACTERS";
-    work.b[3] = "PAYS LATE";
+    work.a[data::CustomerA::kStreetAddress] = "A STREET ADDRESS LONGER THAN THIRTY CHARACTERS";
+    work.b[data::CustomerB::kClerkMessage] = "PAYS LATE";
     work.moviesOut = 12;
     work.playersOut = 1234;  // cut to its 3 places
     writeRecordA(program());
@@ -173,10 +173,10 @@ TEST_F(Page1Save, RecordsRoundTripThroughTheWorkCopy) {
               "A STREET ADDRESS LONGER THAN T");
     EXPECT_EQ(f.recordB(1, 2).text(data::CustomerB::kItemsOut), "12 123 ");
     loadCustomer(program(), 2);
-    EXPECT_EQ(work.b[3], "PAYS LATE" + std::string(21, ' '));
+    EXPECT_EQ(work.b[data::CustomerB::kClerkMessage], "PAYS LATE" + std::string(21, ' '));
     EXPECT_EQ(work.moviesOut, 12);
     EXPECT_EQ(work.playersOut, 123);
-    EXPECT_EQ(program().lastRecordA[1], "SMITH       ");
+    EXPECT_EQ(program().lastRecordA[data::CustomerA::kLastName], "SMITH       ");
 }
 
 // Fills store 1's name index, along the probe sequence of `key` and past
@@ -230,8 +230,8 @@ TEST(DamagedIndex, WhatPage1SavedStaysOnFileForTheReindex) {
             loadCustomer(program, 3);
         }
         noteFiledKeys(program);
-        program.work.a[1] = "BAKER";
-        program.work.a[2] = "ANN";
+        program.work.a[data::CustomerA::kLastName] = "BAKER";
+        program.work.a[data::CustomerA::kCardHolderName] = "ANN";
         f.h.type("x");  // the key that leaves the damaged-index screen
         const auto taken = testing::switchOf(f.h, [&] { saveCustomerFromPage1(program); });
         ASSERT_TRUE(taken) << adding;
@@ -277,7 +277,7 @@ TEST(IndexUpkeep, EntryOfABlankNameGoesWhenTheNameChangesOrTheCustomerIsRemoved)
         } else {
             loadCustomer(program, 4);
             noteFiledKeys(program);
-            program.work.a[1] = c.newName;
+            program.work.a[data::CustomerA::kLastName] = c.newName;
             saveCustomerFromPage1(program);
         }
         EXPECT_EQ(f.indexSlot(1, IndexKind::kName, data::indexHash(" ")), "****") << c.newName;

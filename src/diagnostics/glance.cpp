@@ -4,7 +4,7 @@
 
 #include "common/program_switch.h"
 #include "common/screen.h"
-#include "diagnostics/key_names.h"
+#include "platform/key_names.h"
 
 namespace reelkeep::diagnostics {
 
@@ -117,7 +117,7 @@ class GlanceScreen {
     void showKey(platform::Key key, bool firstEscape) {
         char codes[32];
         std::snprintf(codes, sizeof codes, "CODE %3d  SCAN %3d  ", key.code, key.scan);
-        std::string text = codes + keyName(key);
+        std::string text = codes + platform::keyName(key);
         if (firstEscape) text += "  (ESC AGAIN LEAVES)";
         put(kKeyRow, kKeyValue, fitted(text, platform::kColumns - kKeyValue + 1),
             common::attr::kValue);

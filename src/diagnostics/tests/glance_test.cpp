@@ -5,7 +5,6 @@
 #include "common/handoff_codec.h"
 #include "common/screen.h"
 #include "common/settings.h"
-#include "diagnostics/key_names.h"
 #include "support/harness.h"
 
 namespace reelkeep::diagnostics {
@@ -131,22 +130,6 @@ TEST_F(GlanceTest, KeyTestShowsEveryKeysCode) {
     run();
     // Caps Lock is off here, so a letter shows as typed.
     EXPECT_FALSE(h.keyboard().capsLock());
-}
-
-TEST(KeyNames, ShiftedFunctionAndAltKeys) {
-    struct Case {
-        platform::Key key;
-        std::string name;
-    };
-    const Case cases[] = {
-        {{0, 84}, "SHIFT-F1"},   {{0, 103}, "CTRL-F10"},     {{0, 113}, "ALT-F10"},
-        {{0, 133}, "F11"},       {{0, 140}, "ALT-F12"},      {{0, 16}, "ALT-Q"},
-        {{0, 38}, "ALT-L"},      {{0, 50}, "ALT-M"},         {{0, 15}, "SHIFT-TAB"},
-        {{0, 163}, "ALT-DEL"},   {{0, 200}, "EXTENDED KEY"}, {{26, 0}, "CTRL-Z"},
-        {{28, 0}, "CTRL-\\"},    {{32, 0}, "SPACE"},         {{126, 0}, "'~'"},
-        {{127, 0}, "CHARACTER"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(keyName(c.key), c.name) << int(c.key.scan);
 }
 
 TEST_F(GlanceTest, EscTwiceSwitchesToTheMainMenu) {

@@ -1,8 +1,8 @@
-#include "diagnostics/key_names.h"
+#include "platform/key_names.h"
 
 #include <map>
 
-namespace reelkeep::diagnostics {
+namespace reelkeep::platform {
 
 namespace {
 
@@ -43,29 +43,20 @@ const std::map<int, std::string>& extendedNames() {
 
 }  // namespace
 
-std::string keyName(platform::Key key) {
+std::string keyName(Key key) {
     if (key.extended()) {
         const auto found = extendedNames().find(key.scan);
         return found == extendedNames().end() ? "EXTENDED KEY" : found->second;
     }
-    switch (key.code) {
-        case 8:
-            return "BACKSPACE";
-        case 9:
-            return "TAB";
-        case 13:
-            return "ENTER";
-        case 27:
-            return "ESC";
-        case 32:
-            return "SPACE";
-        default:
-            break;
-    }
+    if (key == kBackspace) return "BACKSPACE";
+    if (key == kTab) return "TAB";
+    if (key == kEnter) return "ENTER";
+    if (key == kEsc) return "ESC";
+    if (key == character(' ')) return "SPACE";
     if (key.code < 27) return std::string("CTRL-") + static_cast<char>('A' + key.code - 1);
     if (key.code < 32) return std::string("CTRL-") + "\\]^_"[key.code - 28];
     if (key.code < 127) return std::string("'") + static_cast<char>(key.code) + "'";
     return "CHARACTER";
 }
 
-}  // namespace reelkeep::diagnostics
+}  // namespace reelkeep::platform

@@ -6,10 +6,10 @@
 
 #include "platform/keyboard.h"
 
-namespace reelkeep::diagnostics {
+namespace reelkeep::platform {
 
 // The key's name; an extended key without a name is "EXTENDED KEY", a
 // character without one (codes above 126) "CHARACTER".
-std::string keyName(platform::Key key);
+std::string keyName(Key key);
 
-}  // namespace reelkeep::diagnostics
+}  // namespace reelkeep::platform

@@ -83,13 +83,8 @@ struct Check {
 // One entry, from showing the field to the key that ends it.
 class Entry {
   public:
-    Entry(Frame& frame, const EntryRequest& request, const EntryInterrupts& interrupts,
-          FieldEditor& editor)
-        : frame_(frame),
-          video_(frame.console.video),
-          request_(request),
-          interrupts_(interrupts),
-          editor_(editor) {}
+    Entry(Frame& frame, const EntryRequest& request, const EntryInterrupts& interrupts)
+        : frame_(frame), video_(frame.console.video), request_(request), interrupts_(interrupts) {}
 
     EntryResult run() {
         start();
@@ -344,7 +339,6 @@ class Entry {
     platform::Video& video_;
     const EntryRequest& request_;
     const EntryInterrupts& interrupts_;
-    FieldEditor& editor_;
 
     FieldKind kind_ = FieldKind::Text;
     int length_ = 0;
@@ -364,7 +358,7 @@ FieldEditor::FieldEditor(Frame& frame) : frame_(frame) {
 }
 
 EntryResult FieldEditor::edit(const EntryRequest& request) {
-    return Entry(frame_, request, interrupts_, *this).run();
+    return Entry(frame_, request, interrupts_).run();
 }
 
 TypedAhead FieldEditor::typedAheadSelection(int largest) {

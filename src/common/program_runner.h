@@ -28,7 +28,7 @@ struct ProgramDescription {
     ProgramIdentity identity;  // the command's name and summary for --help
     std::string programName;   // "PATR.EXE": what the error screen names
     // How the shared screens behave for it.
-    ProgramDifferences differences = kCustomerProgram;
+    ProgramDifferences differences;
     // Runs the program on the frame (usually: its state, then runProgram);
     // returns the exit status.
     std::function<int(Frame&)> body;

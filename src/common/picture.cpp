@@ -152,12 +152,25 @@ std::string formatText(const TextField& field, std::string_view text) {
     return cut;
 }
 
+// The value of a single-precision number at the seven significant digits
+// it holds.
+double sevenDigits(float value) {
+    if (!std::isfinite(value)) return value;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(value));
+    return std::strtod(buffer, nullptr);
+}
+
 struct Filler {
     std::string& out;
     const PictureValue& value;
 
     void operator()(char c) const { out += c; }
     void operator()(const NumberField& field) const {
+        if (const float* single = std::get_if<float>(&value)) {
+            out += formatNumber(field, sevenDigits(*single));
+            return;
+        }
         const double* number = std::get_if<double>(&value);
         if (number == nullptr) throw std::invalid_argument("a text for a number field");
         out += formatNumber(field, *number);

@@ -18,6 +18,12 @@
 // A negative number takes a place for its "-". A number too wide for its
 // field is printed in full behind a "%". A number below 1 gets a "0" before
 // its point when the field has room for it.
+//
+// A single-precision number (float) is first taken to the seven significant
+// digits it holds, the digits its number text shows, and rounded from
+// there: 2.675f, held as 2.67499995..., prints as 2.68 in "#.##", as the
+// written number does, so that a printed figure agrees with its number text
+// (a report's sort key) to the places printed.
 
 #include <initializer_list>
 #include <span>
@@ -29,7 +35,7 @@ namespace reelkeep::common {
 
 // A number for a number field or a text for a text field (viewed, not copied:
 // the text must outlive the call).
-using PictureValue = std::variant<double, std::string_view>;
+using PictureValue = std::variant<double, float, std::string_view>;
 
 // The picture with its fields filled by the values in order. Output stops
 // before the first field that has no value left; values left over when the

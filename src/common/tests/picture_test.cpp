@@ -71,6 +71,57 @@ TEST(Picture, NumbersTooWideArePrintedInFullBehindAPercentSign) {
     });
 }
 
+TEST(Picture, SinglePrecisionNumbersRoundFromTheirSevenDigits) {
+    expectAll({
+        {"#.##", {2.675f}, "2.68"},                       // held as 2.67499995...
+        {"#.##", {static_cast<double>(2.675f)}, "2.67"},  // the same bits as a double
+        {"####.##", {-2.675f}, "  -2.68"},
+        {"#####,.##", {1234.565f}, " 1,234.57"},  // held as 1234.56494...
+        {"#.##", {0.005f}, "0.01"},
+        {"#####,.##_%", {100.0f / 3.0f}, "    33.33%"},
+        {"####", {0.0f}, "   0"},
+        {"##########,", {12345678.0f}, " 12,345,680"},  // only seven digits are held
+        {"###", {1e20f}, "%100000000000000000000"},
+        {"\\  \\ ##", {"AB", 7.0f}, "AB    7"},
+    });
+}
+
+// The fields of the statistics reports: listings of copies and titles, the
+// not-rented listing and the profiles, at the edges of their widths.
+TEST(Picture, ReportFieldsFitOrOverflowVisibly) {
+    expectAll({
+        {"####", {9999.0}, "9999"},
+        {"####", {12345.0}, "%12345"},  // a rank beyond the column
+        {"########,", {999.0}, "      999"},
+        {"########,", {1000.0}, "    1,000"},
+        {"#####,.##", {99999.994}, "99,999.99"},
+        {"#####,.##", {99999.995}, "%100,000.00"},
+        {"#####,.##_%", {1234.5}, " 1,234.50%"},
+        {"#####,.##_%", {36500.0}, "36,500.00%"},
+        {"#####,.##_%", {123456.7}, "%123,456.70%"},  // a return of a copy bought days ago
+        {"####,.##", {1234.5}, "1,234.50"},
+        {"####,.##", {12345.0}, "%12,345.00"},
+        {"#######_%", {100.0}, "    100%"},
+        {"#######_%", {66.6667}, "     67%"},
+        {"######,.##", {123456.78}, "123,456.78"},  // a comma field of 10 places, full
+        {"######,.##", {1234567.89}, "%1,234,567.89"},
+        {"######,.##", {0.0001}, "      0.00"},
+        {"##########,", {38286.0}, "     38,286"},
+        {"##########,", {1234567890.0}, "%1,234,567,890"},
+        {"#######    #####_%", {12.0, 1.848998}, "     12        2%"},
+        {"######,.##   ######,.##   ######,.##",
+         {8622.95, 20345.98, 63636.11},
+         "  8,622.95    20,345.98    63,636.11"},
+        {"####  \\                     \\  ##-\\    \\  \\        \\ #####  #######, ######,.##",
+         {1042.0, "THE SILENT RIVER OF THE NORTH", 3.0, "LASER DISC", "08-08-1993", 412.0, 61.0,
+          91.5},
+         "1042  THE SILENT RIVER OF THE   3-LASER   08-08-1993   412        61      91.50"},
+        {"####  \\                     \\  ##-\\    \\  \\        \\ #####  #######, ######,.##",
+         {1043.0, "RETURN TO MARS", 1.0, "VHS", "", 9999.0, 0.0, 0.0},
+         "1043  RETURN TO MARS            1-VHS                 9999         0       0.00"},
+    });
+}
+
 TEST(Picture, TextFieldsCutOrPad) {
     expectAll({
         {"\\    \\", {"ABCDEFGH"}, "ABCDEF"},
@@ -112,21 +163,21 @@ TEST(Picture, ValuesFillTheFieldsInOrder) {
 
 TEST(Picture, CallerFaults) {
     const std::vector<std::pair<const char*, std::vector<PictureValue>>> faults = {
-        {"###", {"12"}},
-        {"\\  \\", {12.0}},
-        {"!", {1.0}},
-        {"no fields", {1.0}},
+        {"###", {"12"}},     {"\\  \\", {12.0}},   {"!", {1.0}},
+        {"\\  \\", {12.0f}}, {"no fields", {1.0}},
     };
     for (const auto& [picture, values] : faults)
         EXPECT_THROW(formatPicture(picture, values), std::invalid_argument) << picture;
 }
 
 TEST(Picture, ANumberThatIsNotFiniteIsAnOverflow) {
-    for (double value :
-         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (PictureValue value : {PictureValue{std::numeric_limits<double>::infinity()},
+                               PictureValue{std::numeric_limits<double>::quiet_NaN()},
+                               PictureValue{std::numeric_limits<float>::infinity()},
+                               PictureValue{std::numeric_limits<float>::quiet_NaN()}}) {
         try {
             formatPicture("###", {value});
-            ADD_FAILURE() << value;
+            ADD_FAILURE() << value.index();
         } catch (const platform::RunError& error) {
             EXPECT_EQ(error.code(), platform::kOverflow);
         }

@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "customer/index_upkeep.h"
 #include "customer/program.h"
+#include "data/company_file.h"
 #include "data/customers.h"
 #include "data/number_text.h"
 #include "data/options.h"
@@ -166,7 +167,7 @@ void newCustomerDefaults(CustomerProgram& program) {
     work.playersOut = 0;
     work.a.fill("");
     work.b.fill("");
-    const std::string& defaultState = program.block().companySettings[4];
+    const std::string& defaultState = program.block().companySettings[data::company::kDefaultState];
     work.a[CustomerA::kCity] = "0";
     work.a[CustomerA::kState] = defaultState;
     work.a[CustomerA::kLicenseState] = defaultState;

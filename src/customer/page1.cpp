@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -24,19 +25,14 @@ using common::blank;
 using common::leftIn;
 
 using common::FieldKind;
+using A = data::CustomerA;
 namespace attr = common::attr;
 
 constexpr int kPage = 1;
-constexpr int kFields = 24;
+constexpr int kFields = data::CustomerRecordA::kFieldCount;
 constexpr int kValueColumn = 27;
 constexpr int kBirthDateColumn = 53;
 constexpr int kAgeColumn = 73;
-constexpr int kLastNameField = 1;
-constexpr int kStreetField = 13;
-constexpr int kCityField = 14;
-constexpr int kZipField = 16;
-constexpr int kHomePhoneField = 17;
-constexpr int kBankCardField = 22;
 constexpr int kCodeLargest = 25;
 constexpr int kOptionNameWidth = 17;
 constexpr int kPickNameWidth = 12;
@@ -47,8 +43,12 @@ constexpr std::string_view kLastNameMessage = "LAST NAME MUST BEGIN WITH A LETTE
 constexpr int kMessageRow = 3;
 constexpr int kMessageColumn = 40;
 
-constexpr std::array<int, kFields> kOrder{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                          13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+// The cursor walks the fields in record order.
+constexpr std::array<int, kFields> kOrder = [] {
+    std::array<int, kFields> order{};
+    std::iota(order.begin(), order.end(), 1);
+    return order;
+}();
 
 enum class Shown { Text, Date, BirthDate, Code };
 
@@ -60,40 +60,55 @@ struct Field {
 };
 
 constexpr Field field(int number) {
-    if (number == kLastNameField) return {3, kValueColumn, 12, Shown::Text};
-    if (number <= 11) {
+    if (number == fieldNumber(A::kLastName)) return {3, kValueColumn, 12, Shown::Text};
+    // The five persons: a name and a birth date on each row.
+    if (number <= fieldNumber(A::kPersonEBirthDate)) {
         const int row = number / 2 + 3;
         return number % 2 == 0 ? Field{row, kValueColumn, 10, Shown::Text}
                                : Field{row, kBirthDateColumn, 10, Shown::BirthDate};
     }
     const int row = number - 3;
-    switch (number) {
-        case 12:
-        case 24:
+    switch (static_cast<A>(number)) {
+        case A::kAnniversaryDate:
+        case A::kBankCardExpiration:
             return {row, kValueColumn, 10, Shown::Date};
-        case 13:
+        case A::kStreetAddress:
             return {row, kValueColumn, 30, Shown::Text};
-        case kCityField:
-        case kBankCardField:
+        case A::kCity:
+        case A::kBankCardType:
             return {row, kValueColumn, 2, Shown::Code};
-        case 15:
-        case 21:
+        case A::kState:
+        case A::kLicenseState:
             return {row, kValueColumn, 2, Shown::Text};
-        case 17:
-        case 18:
+        case A::kHomePhone:
+        case A::kWorkPhone:
             return {row, kValueColumn, 12, Shown::Text};
-        case 19:
-        case 20:
-        case 23:
+        case A::kEmployer:
+        case A::kLicenseNumber:
+        case A::kBankCardNumber:
             return {row, kValueColumn, 20, Shown::Text};
-        default:  // 16
+        default:  // the zip code
             return {row, kValueColumn, 10, Shown::Text};
+    }
+}
+
+// The fields beside the pick list of the city and bank card codes, which
+// the street address reaches into.
+bool besidePickList(int number) {
+    switch (static_cast<A>(number)) {
+        case A::kStreetAddress:
+        case A::kState:
+        case A::kLicenseState:
+        case A::kBankCardNumber:
+            return true;
+        default:
+            return false;
     }
 }
 
 // The option list a code field names an entry of.
 int listOf(int number) {
-    return number == kCityField ? data::options::kCities : data::options::kBankCards;
+    return number == fieldNumber(A::kCity) ? data::options::kCities : data::options::kBankCards;
 }
 
 // The labels of rows 3 and 9-21 (fields 1 and 12-24) and the person labels
@@ -126,10 +141,9 @@ class Page1 final : public EditorPage {
     }
 
     void setUp(int number, common::EntryRequest& request) override {
-        if (number == 13 || number == 15 || number == 21 || number == 23) {
-            // Where a pick list may stand; the street address reaches into it.
+        if (besidePickList(number)) {
             common::clearWindow(program_.video(), 9, 49, 21, 80);
-            show(kStreetField);
+            show(fieldNumber(A::kStreetAddress));
         }
         const Field f = field(number);
         request.row = f.row;
@@ -145,33 +159,34 @@ class Page1 final : public EditorPage {
         }
     }
 
-    const std::string& text(int number) const override { return program_.work.a[number]; }
+    const std::string& text(int number) const override { return program_.work.a.at(number); }
 
     bool store(int number, std::string value) override {
         auto& a = program_.work.a;
-        if (number == kCityField) {
+        if (number == fieldNumber(A::kCity)) {
             // The city brings its zip code along at once.
             const double code = data::readNumber(value);
             if (code > 0 && code <= kCodeLargest) {
-                a[kZipField] = option(data::options::kZipCodes, code);
-                show(kZipField);
+                a[A::kZipCode] = option(data::options::kZipCodes, code);
+                show(fieldNumber(A::kZipCode));
             }
         }
         const Shown shown = field(number).shown;
-        if ((shown == Shown::BirthDate || number == 12) && blank(value)) {
-            a[number] = std::string(kClearedDateWidth, ' ');
+        if ((shown == Shown::BirthDate || number == fieldNumber(A::kAnniversaryDate)) &&
+            blank(value)) {
+            a.at(number) = std::string(kClearedDateWidth, ' ');
             return true;
         }
         if (shown == Shown::Date || shown == Shown::BirthDate) {
             if (!takeDate(program_, value)) return false;
         }
-        a[number] = std::move(value);
+        a.at(number) = std::move(value);
         return true;
     }
 
     void show(int number) override {
         const Field f = field(number);
-        const std::string& value = program_.work.a[number];
+        const std::string& value = program_.work.a.at(number);
         if (f.shown == Shown::Code) {
             const double code = shownValue(value);
             program_.put(f.row, f.column, " " + common::formatPicture("##", {code}), attr::kValue);
@@ -198,7 +213,7 @@ class Page1 final : public EditorPage {
 
     bool save() override {
         program_.state.customerSaved = true;
-        std::string& lastName = program_.work.a[kLastNameField];
+        std::string& lastName = program_.work.a[A::kLastName];
         if (lastName.empty()) lastName = " ";
         if (lastName.front() < 'A' || lastName.front() > 'Z') {
             refuseLastName();
@@ -210,18 +225,19 @@ class Page1 final : public EditorPage {
 
     std::optional<int> jump(int number) override {
         show(number);
-        return kStreetField;
+        return fieldNumber(A::kStreetAddress);
     }
 
     void paintLabels() {
-        put(3, kLabels[0], kLastNameField);
+        put(3, kLabels[0], fieldNumber(A::kLastName));
         program_.put(3, 1, kPageMark, attr::kEditing);
-        for (int person = 2; person <= 10; person += 2) {
+        for (int person = fieldNumber(A::kCardHolderName); person <= fieldNumber(A::kPersonEName);
+             person += 2) {
             const int row = person / 2 + 3;
             put(row, kBirthDateLine, person + 1);
             put(row, kLabels[static_cast<std::size_t>(person / 2)], person);
         }
-        for (int number = 12; number <= kFields; ++number)
+        for (int number = fieldNumber(A::kAnniversaryDate); number <= kFields; ++number)
             put(field(number).row, kLabels[static_cast<std::size_t>(number - 6)], number);
     }
 
@@ -285,8 +301,8 @@ void runPage1(CustomerProgram& program) {
     auto& editor = program.editor;
     Page1 page(program);
     // What the index entries are filed under until this visit saves.
-    editor.oldLastName = program.work.a[kLastNameField];
-    editor.oldHomePhone = program.work.a[kHomePhoneField];
+    editor.oldLastName = program.work.a[A::kLastName];
+    editor.oldHomePhone = program.work.a[A::kHomePhone];
     if (!editor.stepping) common::clearWindow(program.video(), 2, 1, 21, 80);
     program.put(25, 49, "PROMPT ", attr::kEditing);
     if (!state.editorFrameDrawn) {

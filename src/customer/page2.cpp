@@ -30,18 +30,11 @@ using common::trimmed;
 namespace glyph = platform::glyph;
 
 using common::FieldKind;
+using B = data::CustomerB;
 namespace attr = common::attr;
 
 constexpr int kPage = 2;
 constexpr int kValueColumn = 29;
-constexpr int kMessageField = 3;
-constexpr int kMembershipField = 6;
-constexpr int kStartField = 7;
-constexpr int kExpirationField = 8;
-constexpr int kBeepsField = 36;
-constexpr int kLastCreditField = 29;
-constexpr int kInvoiceDateBefore = 29;    // invoice k: date in B text 29 + k
-constexpr int kInvoiceNumberBefore = 32;  // and its number in B text 32 + k
 constexpr int kNetRow = 21;
 constexpr int kF9Column = 65;
 constexpr double kDaysPerMonth = 30.42;
@@ -50,7 +43,7 @@ constexpr std::string_view kNoMembership = "0";
 enum class Shown { Character, Text, Whole, Amount, Membership, MembershipDate };
 
 struct Field {
-    int number;
+    B field;
     int row;
     std::string_view label;
     Shown shown;
@@ -63,45 +56,51 @@ struct Field {
 
 // clang-format off
 constexpr std::array<Field, 17> kFields{{
-    {1,  3,  "              OWN VCR (Y/N): ", Shown::Character,      FieldKind::YesNo,       1,  0,    0,   0},
-    {2,  4,  "          TAX EXEMPT NUMBER: ", Shown::Text,           FieldKind::Text,        10, 0,    0,   0},
-    {3,  5,  "                   MESSAGES: ", Shown::Text,           FieldKind::Text,        30, 0,    0,   0},
-    {36, 6,  "   # OF WARNING BEEPS (0-9): ", Shown::Whole,          FieldKind::WholeNumber, 1,  0,    9,   1},
-    {4,  7,  "        DATE OF FIRST VISIT: ", Shown::Text,           FieldKind::Date,        10, 0,    0,   0},
-    {5,  8,  "         DATE OF LAST VISIT: ", Shown::Text,           FieldKind::Date,        10, 0,    0,   0},
-    {6,  9,  "      MEMBERSHIP TYPE (0-3): ", Shown::Membership,     FieldKind::WholeNumber, 1,  0,    3,   1},
-    {7,  10, "      START MEMBERSHIP DATE: ", Shown::MembershipDate, FieldKind::Date,        10, 0,    0,   0},
-    {8,  11, " MEMBERSHIP EXPIRATION DATE: ", Shown::MembershipDate, FieldKind::Date,        10, 0,    0,   0},
-    {9,  12, "    NUMBER OF LATE INVOICES: ", Shown::Whole,          FieldKind::WholeNumber, 2,  0,    99,  2},
-    {10, 13, "     HOURS OF LATE INVOICES: ", Shown::Whole,          FieldKind::WholeNumber, 3,  0,    999, 3},
-    {11, 14, "TOTAL CHECK-IN FEES CHARGED: ", Shown::Amount,         FieldKind::Decimal,     6,  0,    999, 3},
-    {12, 15, "   TOTAL MEMBSHP. FEES PAID: ", Shown::Amount,         FieldKind::Decimal,     6,  0,    999, 3},
-    {13, 16, "  OUTSTANDING MOVIE CREDITS: ", Shown::Whole,          FieldKind::WholeNumber, 2,  0,    99,  2},
-    {14, 18, "OUTSTANDING CHK-OUT BALANCE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
-    {15, 19, " OUTSTANDING CHK-IN BALANCE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
-    {16, 20, "            DEPOSIT ON FILE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
+    {B::kOwnsVcr,                  3,  "              OWN VCR (Y/N): ", Shown::Character,      FieldKind::YesNo,       1,  0,    0,   0},
+    {B::kTaxExemptNumber,          4,  "          TAX EXEMPT NUMBER: ", Shown::Text,           FieldKind::Text,        10, 0,    0,   0},
+    {B::kClerkMessage,             5,  "                   MESSAGES: ", Shown::Text,           FieldKind::Text,        30, 0,    0,   0},
+    {B::kWarningBeeps,             6,  "   # OF WARNING BEEPS (0-9): ", Shown::Whole,          FieldKind::WholeNumber, 1,  0,    9,   1},
+    {B::kFirstVisitDate,           7,  "        DATE OF FIRST VISIT: ", Shown::Text,           FieldKind::Date,        10, 0,    0,   0},
+    {B::kLastVisitDate,            8,  "         DATE OF LAST VISIT: ", Shown::Text,           FieldKind::Date,        10, 0,    0,   0},
+    {B::kMembershipType,           9,  "      MEMBERSHIP TYPE (0-3): ", Shown::Membership,     FieldKind::WholeNumber, 1,  0,    3,   1},
+    {B::kMembershipStartDate,      10, "      START MEMBERSHIP DATE: ", Shown::MembershipDate, FieldKind::Date,        10, 0,    0,   0},
+    {B::kMembershipExpirationDate, 11, " MEMBERSHIP EXPIRATION DATE: ", Shown::MembershipDate, FieldKind::Date,        10, 0,    0,   0},
+    {B::kLateInvoices,             12, "    NUMBER OF LATE INVOICES: ", Shown::Whole,          FieldKind::WholeNumber, 2,  0,    99,  2},
+    {B::kLateHours,                13, "     HOURS OF LATE INVOICES: ", Shown::Whole,          FieldKind::WholeNumber, 3,  0,    999, 3},
+    {B::kCheckInFeesCharged,       14, "TOTAL CHECK-IN FEES CHARGED: ", Shown::Amount,         FieldKind::Decimal,     6,  0,    999, 3},
+    {B::kMembershipFeesPaid,       15, "   TOTAL MEMBSHP. FEES PAID: ", Shown::Amount,         FieldKind::Decimal,     6,  0,    999, 3},
+    {B::kMovieCredits,             16, "  OUTSTANDING MOVIE CREDITS: ", Shown::Whole,          FieldKind::WholeNumber, 2,  0,    99,  2},
+    {B::kCheckOutBalance,          18, "OUTSTANDING CHK-OUT BALANCE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
+    {B::kCheckInBalance,           19, " OUTSTANDING CHK-IN BALANCE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
+    {B::kDeposit,                  20, "            DEPOSIT ON FILE:",  Shown::Amount,         FieldKind::Decimal,     7,  -999, 999, 4},
 }};
 // clang-format on
 
 // The fields in cursor order.
 constexpr std::array<int, 17> kOrder = [] {
     std::array<int, 17> order{};
-    for (std::size_t i = 0; i < kFields.size(); ++i) order[i] = kFields[i].number;
+    for (std::size_t i = 0; i < kFields.size(); ++i) order[i] = fieldNumber(kFields[i].field);
     return order;
 }();
 
 const Field& field(int number) {
     for (const Field& f : kFields)
-        if (f.number == number) return f;
+        if (fieldNumber(f.field) == number) return f;
     throw std::out_of_range("no field " + std::to_string(number) + " on page 2");
 }
 
 bool balanceField(int number) {
-    return number >= 14 && number <= 16;
+    return number >= fieldNumber(B::kCheckOutBalance) && number <= fieldNumber(B::kDeposit);
+}
+
+bool membershipDateField(int number) {
+    return number == fieldNumber(B::kMembershipStartDate) ||
+           number == fieldNumber(B::kMembershipExpirationDate);
 }
 
 bool dateField(int number) {
-    return number == 4 || number == 5 || number == kStartField || number == kExpirationField;
+    return number == fieldNumber(B::kFirstVisitDate) || number == fieldNumber(B::kLastVisitDate) ||
+           membershipDateField(number);
 }
 
 // A number right-aligned in `digits` places, with `decimals` after a point.
@@ -118,7 +117,7 @@ class Page2 final : public EditorPage {
     int number() const override { return kPage; }
     std::span<const int> order() const override { return kOrder; }
     bool reachable(int number) const override {
-        return !(noMembership() && (number == kStartField || number == kExpirationField));
+        return !(noMembership() && membershipDateField(number));
     }
     common::EndingKeys keys() const override {
         using K = common::KeyClass;
@@ -143,30 +142,30 @@ class Page2 final : public EditorPage {
         if (f.kind == FieldKind::Decimal) request.trailingBlanks = 1;
     }
 
-    const std::string& text(int number) const override { return program_.work.b[number]; }
+    const std::string& text(int number) const override { return program_.work.b.at(number); }
 
     bool store(int number, std::string value) override {
         if (dateField(number)) {
             if (!takeDate(program_, value)) return false;
         }
-        auto& b = program_.work.b;
-        b[number] = std::move(value);
-        if (number == kMembershipField &&
-            (b[number] == "1" || b[number] == "2" || b[number] == "3"))
-            startMembership(static_cast<int>(data::readWhole(b[number])));
+        std::string& stored = program_.work.b.at(number);
+        stored = std::move(value);
+        if (number == fieldNumber(B::kMembershipType) &&
+            (stored == "1" || stored == "2" || stored == "3"))
+            startMembership(static_cast<int>(data::readWhole(stored)));
         return true;
     }
 
     void show(int number) override {
         const Field& f = field(number);
-        const std::string& value = program_.work.b[number];
+        const std::string& value = program_.work.b.at(number);
         switch (f.shown) {
             case Shown::Character:
                 putValue(f.row, " " + leftIn(value, 1));
                 break;
             case Shown::Text:
                 putValue(f.row, framed(value, f.length));
-                if (number == kMessageField) show(kBeepsField);
+                if (f.field == B::kClerkMessage) show(fieldNumber(B::kWarningBeeps));
                 break;
             case Shown::Whole:
                 putValue(f.row, " " + page2Number(value, f.digits) + " ");
@@ -177,8 +176,8 @@ class Page2 final : public EditorPage {
                 break;
             case Shown::Membership:
                 putValue(f.row, framed(value, 1));
-                show(kStartField);
-                show(kExpirationField);
+                show(fieldNumber(B::kMembershipStartDate));
+                show(fieldNumber(B::kMembershipExpirationDate));
                 break;
             case Shown::MembershipDate:
                 if (noMembership()) {
@@ -216,7 +215,7 @@ class Page2 final : public EditorPage {
         for (int number : kOrder) {
             const Field& f = field(number);
             program_.put(f.row, 1, f.label, labelEntry(program_, kPage, number));
-            if (number == 1) program_.put(3, 1, " PAGE 2 of 3 ", attr::kEditing);
+            if (f.field == B::kOwnsVcr) program_.put(3, 1, " PAGE 2 of 3 ", attr::kEditing);
         }
         program_.put(kNetRow, 1, "        NET ACCOUNT BALANCE:", attr::kNormal);
         program_.put(18, 39, "NOTE:  A negative (-) number in one of ", attr::kSecondLabel);
@@ -231,24 +230,25 @@ class Page2 final : public EditorPage {
         program_.put(8, 46, std::string(19, glyph::kSingleHorizontal), attr::kSecondLabel);
         auto& count = program_.editor.invoiceCount;
         count = 0;
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= data::kLastInvoiceSlots; ++k) {
             program_.put(8 + k, 43, std::to_string(k) + ")", attr::kSecondLabel);
             std::string line = "NONE              ";
-            if (!blank(b[kInvoiceDateBefore + k])) {
+            const std::string& date = b[data::lastInvoiceDateField(k)];
+            if (!blank(date)) {
                 count = k;
-                line = leftIn(b[kInvoiceDateBefore + k], 10) + "  #" +
-                       leftIn(b[kInvoiceNumberBefore + k], 4);
+                line = leftIn(date, 10) + "  #" + leftIn(b[data::lastInvoiceNumberField(k)], 4);
             }
             program_.put(8 + k, 46, line, attr::kNormal);
         }
-        const std::string& credit = b[kLastCreditField];
+        const std::string& credit = b[B::kLastCreditDate];
         program_.put(13, 46,
                      "DATE OF LAST CREDIT: " + (blank(credit) ? "NONE       " : leftIn(credit, 10)),
                      attr::kNormal);
     }
 
     void showValues() {
-        for (int number = 1; number <= 16; ++number) show(number);
+        // In record order; the warning beeps are shown with the messages.
+        for (int number = 1; number <= fieldNumber(B::kDeposit); ++number) show(number);
     }
 
     // F9 leads to the invoice review of an existing customer with invoices
@@ -259,7 +259,7 @@ class Page2 final : public EditorPage {
 
   private:
     bool noMembership() const {
-        const std::string& type = program_.work.b[kMembershipField];
+        const std::string& type = program_.work.b[B::kMembershipType];
         return trimmed(type) == kNoMembership;
     }
 
@@ -274,7 +274,8 @@ class Page2 final : public EditorPage {
     // The net of the three balances: negative, the customer owes the store.
     void showNetBalance() {
         const auto& b = program_.work.b;
-        const double net = shownValue(b[14]) + shownValue(b[15]) + shownValue(b[16]);
+        const double net = shownValue(b[B::kCheckOutBalance]) + shownValue(b[B::kCheckInBalance]) +
+                           shownValue(b[B::kDeposit]);
         program_.put(kNetRow, kValueColumn, pictured(net, 5, 2) + " ", attr::kNormal);
     }
 
@@ -283,11 +284,12 @@ class Page2 final : public EditorPage {
     void startMembership(int type) {
         auto& b = program_.work.b;
         const auto& block = program_.block();
-        b[kStartField] = common::todayText(program_.frame.console.clock.today());
-        const double start = common::dayNumber(block, common::dateSplit(b[kStartField])).number;
+        std::string& startDate = b[B::kMembershipStartDate];
+        startDate = common::todayText(program_.frame.console.clock.today());
+        const double start = common::dayNumber(block, common::dateSplit(startDate)).number;
         const double months = data::readNumber(block.companySettings[static_cast<std::size_t>(
             data::company::membershipMonthsEntry(type))]);
-        b[kExpirationField] = common::dateText(block, start + months * kDaysPerMonth);
+        b[B::kMembershipExpirationDate] = common::dateText(block, start + months * kDaysPerMonth);
     }
 };
 

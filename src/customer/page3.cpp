@@ -35,13 +35,16 @@ using common::trimmed;
 namespace glyph = platform::glyph;
 
 using common::FieldKind;
+using B = data::CustomerB;
 namespace attr = common::attr;
 namespace pair = common::pair;
 
-constexpr int kFirstField = 18;
-constexpr int kLastDollarsField = 26;
-constexpr int kMoviesOutField = 27;
-constexpr int kPlayersOutField = 28;
+// The page's fields: record B's rentals and dollars of the three periods,
+// then the two out counts, which the work copy keeps as numbers.
+constexpr int kFirstField = fieldNumber(B::kMovieRentalsA);
+constexpr int kLastDollarsField = fieldNumber(B::kDollarsSpentC);
+constexpr int kMoviesOutField = kLastDollarsField + 1;
+constexpr int kPlayersOutField = kLastDollarsField + 2;
 constexpr int kLastField = kPlayersOutField;
 
 constexpr int kMovieRow = 6;
@@ -239,7 +242,7 @@ class Page3 final : public common::FormPage {
     void showTitles() {
         auto& files = program_.files;
         data::kTitleFile.open(files, data::OpenMode::kReadOnly);
-        const std::string_view slots = program_.work.b[27];
+        const std::string_view slots = program_.work.b[B::kLastTitles];
         for (int i = 1; i <= data::kLastTitleSlots; ++i) {
             const long number = static_cast<long>(data::readWhole(
                 part(slots, (i - 1) * data::kLastTitleWidth + 1, data::kLastTitleWidth)));
@@ -262,39 +265,43 @@ class Page3 final : public common::FormPage {
     }
 
     void showValues() {
-        showCounts(kMovieRow, 18);
+        showCounts(kMovieRow, B::kMovieRentalsA);
         showTillFree();
-        showCounts(kPlayerRow, 21);
+        showCounts(kPlayerRow, B::kPlayerRentalsA);
         showDollars();
         showOutCounts();
     }
 
-    double bValue(int text) const { return shownValue(program_.work.b[text]); }
+    // The value of a field of period A, or of the same field of a later
+    // period (1 B, 2 C), which follow it in the record.
+    double bValue(B periodA, int period = 0) const {
+        return shownValue(program_.work.b.at(fieldNumber(periodA) + period));
+    }
 
-    void showCounts(int row, int firstText) {
-        const std::string text = picture("     ###     ", bValue(firstText)) +
-                                 picture("     ###     ", bValue(firstText + 1)) +
-                                 picture("     ### ", bValue(firstText + 2));
+    void showCounts(int row, B periodA) {
+        const std::string text = picture("     ###     ", bValue(periodA)) +
+                                 picture("     ###     ", bValue(periodA, 1)) +
+                                 picture("     ### ", bValue(periodA, 2));
         program_.write(row, kValuesColumn, text, pair::kValue);
     }
 
     void showDollars() {
-        const std::string text = picture(" ####.##     ", bValue(24)) +
-                                 picture(" ####.##     ", bValue(25)) +
-                                 picture(" ####.## ", bValue(26));
+        const std::string text = picture(" ####.##     ", bValue(B::kDollarsSpentA)) +
+                                 picture(" ####.##     ", bValue(B::kDollarsSpentA, 1)) +
+                                 picture(" ####.## ", bValue(B::kDollarsSpentA, 2));
         program_.write(kDollarsRow, kValuesColumn, text, pair::kValue);
     }
 
     // Rentals still needed for the next free one, counted in period C.
     void showTillFree() {
-        const std::string_view type = trimmed(program_.work.b[6]);
+        const std::string_view type = trimmed(program_.work.b[B::kMembershipType]);
         const int membership = type == "0" ? 0 : type == "2" ? 2 : type == "3" ? 3 : 1;
         const double perFree = shownValue(
             program_.block().companySettings[data::company::rentalsPerFreeEntry(membership)]);
         std::string text = " N/A";
         if (perFree > 2) {
             const double cycle = perFree - 1;
-            const double rentals = bValue(20);
+            const double rentals = bValue(B::kMovieRentalsC);
             text = picture(" ###", std::floor(rentals / cycle) * cycle + perFree - rentals - 1);
         }
         program_.write(kDollarsRow, kOutColumn, text, pair::kNormal);
@@ -316,11 +323,11 @@ class Page3 final : public common::FormPage {
     void showRowOf(int field) {
         if (field >= kMoviesOutField) {
             showOutCounts();
-        } else if (field < 21) {
-            showCounts(kMovieRow, 18);
+        } else if (field < fieldNumber(B::kPlayerRentalsA)) {
+            showCounts(kMovieRow, B::kMovieRentalsA);
             showTillFree();
-        } else if (field < 24) {
-            showCounts(kPlayerRow, 21);
+        } else if (field < fieldNumber(B::kDollarsSpentA)) {
+            showCounts(kPlayerRow, B::kPlayerRentalsA);
         } else {
             showDollars();
         }
@@ -329,7 +336,7 @@ class Page3 final : public common::FormPage {
     std::string currentText(int field) const {
         if (field == kMoviesOutField) return data::numberText(program_.work.moviesOut);
         if (field == kPlayersOutField) return data::numberText(program_.work.playersOut);
-        return program_.work.b[field];
+        return program_.work.b.at(field);
     }
 
     void store(int field, const std::string& text) {
@@ -338,7 +345,7 @@ class Page3 final : public common::FormPage {
         } else if (field == kPlayersOutField) {
             program_.work.playersOut = data::readNumber(text);
         } else {
-            program_.work.b[field] = text;
+            program_.work.b.at(field) = text;
         }
         editor_.changesPending = true;
     }

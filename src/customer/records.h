@@ -26,8 +26,6 @@ class RecordTexts {
 
     std::string& operator[](Field field) { return at(static_cast<int>(field)); }
     const std::string& operator[](Field field) const { return at(static_cast<int>(field)); }
-    std::string& operator[](int number) { return at(number); }
-    const std::string& operator[](int number) const { return at(number); }
     std::string& at(int number) { return texts_.at(static_cast<std::size_t>(number - 1)); }
     const std::string& at(int number) const {
         return texts_.at(static_cast<std::size_t>(number - 1));
@@ -45,6 +43,14 @@ class RecordTexts {
 
 using TextsA = RecordTexts<data::CustomerA, data::CustomerRecordA::kFieldCount>;
 using TextsB = RecordTexts<data::CustomerB, data::CustomerRecordB::kFieldCount>;
+
+// A field's number, for the editor pages, which walk their fields by number.
+constexpr int fieldNumber(data::CustomerA field) {
+    return static_cast<int>(field);
+}
+constexpr int fieldNumber(data::CustomerB field) {
+    return static_cast<int>(field);
+}
 
 // The empty-cell markers, each tested by different screens.
 inline constexpr std::string_view kEmptyLastName = "XXXXXXXXXXXX";

@@ -178,8 +178,8 @@ void newCustomerDefaults(CustomerProgram& program) {
         work.b[field] = program.frame.todayText;
     work.b[CustomerB::kMembershipType] = "0";
     // The counts and amounts from the late invoices to the dollars spent.
-    for (int field = static_cast<int>(CustomerB::kLateInvoices);
-         field <= static_cast<int>(CustomerB::kDollarsSpentC); ++field)
+    for (int field = fieldNumber(CustomerB::kLateInvoices);
+         field <= fieldNumber(CustomerB::kDollarsSpentC); ++field)
         work.b.at(field) = "0";
     work.b[CustomerB::kUnused] = std::string(15, 'X');
     work.b[CustomerB::kWarningBeeps] = "0";

@@ -45,9 +45,9 @@ class EditorFixture : public CustomerFixture {
     void edit(long customer, int page = 1) {
         CustomerProgram& p = programInStore(kStore);
         p.state.highestNumber = counters(kStore).highestNumber;
-        p.state.customerNumber = static_cast<double>(customer);
+        p.state.customerNumber = customer;
         p.state.adding = false;
-        loadCustomer(p, static_cast<int>(customer));
+        loadCustomer(p, customer);
         p.state.editorPage = page;
         // As the screens before the editor left it.
         common::capsAndNumLock(h.keyboard());

@@ -3,8 +3,8 @@
 // keeps the error screen's two counters, and is the error trap and the
 // place every jump across screens lands. Both programs run on it, each with
 // its own enumeration of places (the customer program's menu entry, add and
-// edit functions ...; the statistics program's criteria pages and report
-// run).
+// edit functions ...; the diagnostic program's one screen), and so can the
+// statistics program with its criteria pages and report run.
 //
 // A place runs to its end and names the place to run next (none ends the
 // program). A place that has to leave from deep inside throws one of the

@@ -3,6 +3,8 @@
 #include "common/dates.h"
 #include "common/handoff_codec.h"
 #include "common/screen.h"
+#include "data/company_file.h"
+#include "data/options.h"
 
 namespace reelkeep::common {
 
@@ -19,6 +21,17 @@ HandOffBlock startingBlock(std::string_view received, const StartRequest& reques
     block = decodeHandOff(received);
     if (request.dataFromCommandLine) block.dataDirectory = request.settings.dataDirectory;
     return block;
+}
+
+bool startedByHand(Frame& frame) {
+    return frame.console.programs.receivedHandOff().empty();
+}
+
+void loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block) {
+    if (files.exists(data::files::kCompany))
+        data::loadCompany(files, block.companySettings, block.companyTable);
+    if (files.exists(data::files::kDaily)) data::loadDaily(files, block.dailyValues);
+    if (files.exists(data::files::kOptions)) data::loadOptions(files, block.options);
 }
 
 void setToday(Frame& frame) {

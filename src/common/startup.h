@@ -1,13 +1,15 @@
 #pragma once
 // What a program of the suite does before its first screen: take over the
 // hand-off block it was started with (or, started by hand, fill one from the
-// installation's settings) and keep today's date for its run.
+// installation's settings and the data directory) and keep today's date for
+// its run.
 
 #include <string_view>
 
 #include "common/frame.h"
 #include "common/handoff.h"
 #include "common/settings.h"
+#include "data/access.h"
 
 namespace reelkeep::common {
 
@@ -20,6 +22,17 @@ namespace reelkeep::common {
 // colours (colourTerminal false) is the monochrome display.
 HandOffBlock startingBlock(std::string_view received, const StartRequest& request,
                            bool colourTerminal = true);
+
+// No program of the suite handed a block over: the program was started by
+// hand, and the block holds only what the settings gave it.
+bool startedByHand(Frame& frame);
+
+// What the suite's menu program puts in the block from the data directory,
+// for a program started by hand: the company settings and table
+// (COMPANY.DTA), the daily values (DAILY.DTA) and the option lists
+// (OPTIONS.DTA). Every file is only read; a missing one leaves its values
+// empty.
+void loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block);
 
 // Today's date text (MM-DD-YYYY) and day number into the frame, from the
 // system date; the block's calendar tables must be in place.

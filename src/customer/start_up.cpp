@@ -1,10 +1,10 @@
 #include "customer/start_up.h"
 
+#include "common/startup.h"
 #include "customer/editor.h"
 #include "customer/functions.h"
 #include "customer/menu.h"
 #include "customer/program.h"
-#include "data/company_file.h"
 #include "data/options.h"
 #include "data/stock.h"
 
@@ -42,13 +42,9 @@ Place runPlace(CustomerProgram& program, Place place) {
 void startUp(CustomerProgram& program) {
     auto& files = program.files;
     data::kKeyFile.open(files);
-    if (!program.frame.console.programs.receivedHandOff().empty()) return;
-    auto& block = program.block();
-    if (files.exists(data::files::kCompany))
-        data::loadCompany(files, block.companySettings, block.companyTable);
-    if (files.exists(data::files::kDaily)) data::loadDaily(files, block.dailyValues);
-    if (files.exists(data::files::kOptions)) data::loadOptions(files, block.options);
-    block.skipTable = data::loadSkipTable(files);
+    if (!common::startedByHand(program.frame)) return;
+    common::loadDataDirectoryValues(files, program.block());
+    program.block().skipTable = data::loadSkipTable(files);
 }
 
 common::ProgramPlaces<Place> programPlaces(CustomerProgram& program) {

@@ -117,6 +117,19 @@ bool Harness::run(const std::function<void()>& code) {
     return returned;
 }
 
+std::optional<RecordingPrograms::Start> Harness::runUntilProgramStart(
+    const std::function<void()>& program) {
+    programs_.started.clear();
+    run([&] {
+        try {
+            program();
+        } catch (const ProgramStarted&) {
+        }
+    });
+    if (programs_.started.empty()) return std::nullopt;
+    return programs_.started.back();
+}
+
 std::string Harness::screen() const {
     std::string out;
     for (int r = 1; r <= platform::kRows; ++r) {

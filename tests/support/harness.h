@@ -167,6 +167,10 @@ class Harness {
     // Runs the code under test; true when it returned by itself, false when
     // the script ran out first. Checks that never ran fail the test.
     bool run(const std::function<void()>& code);
+    // Runs a whole program until it starts another program or the script
+    // ends: the program it started, if any.
+    std::optional<RecordingPrograms::Start> runUntilProgramStart(
+        const std::function<void()>& program);
 
     // Page 0 as text: rows and columns from 1, CP437 bytes.
     std::string row(int row) const { return video_.rowText(row); }

@@ -157,15 +157,7 @@ class CustomerFixture {
                 throw;
             }
         };
-        h.programs().started.clear();
-        h.run([&] {
-            try {
-                common::runProgram(h.frame(), places);
-            } catch (const ProgramStarted&) {
-            }
-        });
-        if (h.programs().started.empty()) return std::nullopt;
-        return h.programs().started.back();
+        return h.runUntilProgramStart([&] { common::runProgram(h.frame(), places); });
     }
 
     // How often the speaker has sounded `sound` (a tune, "beep", "bell").

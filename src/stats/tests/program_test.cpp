@@ -1,0 +1,107 @@
+// The statistics program as a whole: how it starts, where Esc leads, how it
+// leaves for the reports menu, and what a missing data file does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/handoff_codec.h"
+#include "data/company_file.h"
+#include "stats_fixture.h"
+
+namespace reelkeep::stats {
+namespace {
+
+using testing::StatsFixture;
+using namespace reelkeep::testing;
+
+TEST(StatisticsProgram, TheFirstEscShowsTheListingPageAndTheNextOnesStartTheReport) {
+    StatsFixture f;
+    auto& h = f.h;
+    h.press(kEsc).then([&] { EXPECT_EQ(h.text(3, 1, 13), " PAGE 2 OF 2 "); });
+    h.press(kEsc).then([&] {
+        EXPECT_EQ(h.text(3, 1, 13), " PAGE 1 OF 2 ") << "the report is back at page 1";
+        EXPECT_TRUE(f.cursorAt(5, 43));
+    });
+    h.press(kEsc);  // page 2 has been seen: the report starts at once
+    f.runWholeProgram();
+    const std::vector<Place> expected{Place::CriteriaPage1, Place::CriteriaPage2,
+                                      Place::Report,        Place::CriteriaPage1,
+                                      Place::Report,        Place::CriteriaPage1};
+    EXPECT_EQ(f.placesRun, expected);
+}
+
+TEST(StatisticsProgram, TheFormComesBackAfterAReportWithItsAnswers) {
+    StatsFixture f;
+    auto& h = f.h;
+    h.press({kEnter, kEnter}).type("3").press({kEnter, kEsc, kEsc});
+    h.then([&] {
+        EXPECT_TRUE(h.shows("PRINT MOVIE STATISTICS ROUTINE"));
+        EXPECT_EQ(h.text(7, 43, 25), " 3-# OF RENTS/# DAYS x 30");
+        EXPECT_EQ(h.text(23, 1, 20), "[Esc] = SAVE & PRINT");
+    });
+    f.runWholeProgram();
+    EXPECT_EQ(f.program().criteria[MovieField::kStatistic], "3");
+}
+
+TEST(StatisticsProgram, F10SwitchesToTheReportsMenuWithTheReturnMarker) {
+    for (const Key key : {F(10), kEsc}) {
+        StatsFixture f;
+        auto& h = f.h;
+        if (key == kEsc) h.press(kEsc);  // from page 2 as from page 1
+        h.press(F(10));
+        const auto started = f.runWholeProgram();
+        ASSERT_TRUE(started);
+        EXPECT_EQ(started->path, "/progs/HUB.EXE");
+        EXPECT_EQ(common::decodeHandOff(started->handOff).settings[common::setting::kReturnMarker],
+                  "TALLY5");
+        EXPECT_TRUE(h.shows("PROCEEDING TO REPORTS MENU")) << h.screen();
+    }
+}
+
+TEST(StatisticsProgram, AMissingDataFileIsNamedAndEnterResumesAtPageOneOnceItIsBack) {
+    for (const char* file : {"MOVIES.FIL", "TITLES.FIL", "KEYS.FIL"}) {
+        SCOPED_TRACE(file);
+        StatsFixture f;
+        auto& h = f.h;
+        const std::string bytes = f.dir.read(file);
+        std::filesystem::remove(f.dir.path() / file);
+        h.then([&] {
+            EXPECT_TRUE(h.shows("ERROR DETECTED")) << h.screen();
+            EXPECT_NE((h.row(3) + h.row(4))
+                          .find(std::string("FILE NOT FOUND - ") + f.dir.prefix() + file),
+                      std::string::npos)
+                << h.screen();
+            EXPECT_TRUE(h.shows("TALLY.EXE"));
+        });
+        h.press(kEnter).then([&] {
+            EXPECT_TRUE(h.shows("ERROR DETECTED")) << "still missing";
+            f.dir.write(file, bytes);
+        });
+        h.press(kEnter).then([&] {
+            EXPECT_EQ(h.text(3, 1, 13), " PAGE 1 OF 2 ") << h.screen();
+            EXPECT_TRUE(h.shows("PRINT MOVIE STATISTICS ROUTINE"));
+            EXPECT_EQ(h.text(6, 43, 6), "  1500");
+        });
+        f.runWholeProgram();
+    }
+}
+
+TEST(StatisticsProgram, StartedByHandTakesTheCompanyValuesFromTheDataDirectory) {
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "by hand");
+        StatsFixture f;
+        data::CompanySettings settings{};
+        settings[data::company::kName] = "MAIN STREET VIDEO";
+        data::saveCompany(f.setup, settings, data::CompanyTable{});
+        if (handedOver) f.h.programs().handOffReceived = "a block";
+        f.runWholeProgram();
+        EXPECT_EQ(f.h.block().companySettings[data::company::kName],
+                  handedOver ? "" : "MAIN STREET VIDEO");
+    }
+}
+
+}  // namespace
+}  // namespace reelkeep::stats

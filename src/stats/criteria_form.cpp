@@ -272,7 +272,6 @@ class CriteriaPage final : public common::FormPage {
     CriteriaPage(StatisticsProgram& program, int page) : program_(program), page_(page) {}
 
     Place run() {
-        program_.form.page = page_;
         drawPage(program_, page_);
         common::runForm(program_.fieldEditor, *this);
         return next_;
@@ -289,7 +288,6 @@ class CriteriaPage final : public common::FormPage {
     }
 
     common::EntryRequest entry(int field) override {
-        program_.form.field = field;
         showSortOptionsAt(field);
         const Question& asked = question(page_, field);
         common::EntryRequest request{

@@ -32,10 +32,7 @@ struct CriteriaFormState {
     // of starting a report, so that nobody starts one without having seen
     // the listing answers.
     bool listingPageShown = false;
-    // The page and field the cursor is at, and whether it last moved back
-    // (F1) rather than on.
-    int page = 1;
-    int field = 1;
+    // The cursor last moved back (F1) rather than on.
     bool movingBackward = false;
 };
 

@@ -209,6 +209,16 @@ TEST(CriteriaKeys, OnlyEnterAndF2KeepWhatWasTyped) {
     }
 }
 
+TEST(CriteriaKeys, BackspaceAtTheFirstPlaceRingsTheBellInsteadOfBeeping) {
+    StatsFixture f;
+    f.h.press(kBackspace).then([&] {
+        EXPECT_EQ(f.bells(), 1);
+        EXPECT_EQ(f.h.speaker().played, std::vector<std::string>{"bell"});
+        EXPECT_TRUE(f.cursorAt(5, kMovieColumn));
+    });
+    f.runWholeProgram();
+}
+
 TEST(CriteriaKeys, TheCursorGoesRoundTheFieldsInUse) {
     struct Case {
         const char* name;

@@ -46,6 +46,19 @@ TEST(StatisticsProgram, TheFormComesBackAfterAReportWithItsAnswers) {
     EXPECT_EQ(f.program().criteria[MovieField::kStatistic], "3");
 }
 
+TEST(StatisticsProgram, TheFormIsDrawnWholeAgainAfterTheBreakScreen) {
+    StatsFixture f;
+    auto& h = f.h;
+    h.press(kCtrlC).then([&] { EXPECT_TRUE(h.shows("CTRL-C PRESSED")) << h.screen(); });
+    h.press(kEnter).then([&] {
+        EXPECT_TRUE(h.shows("PRINT MOVIE STATISTICS ROUTINE")) << h.screen();
+        EXPECT_FALSE(h.shows("CTRL-C PRESSED"));
+        EXPECT_EQ(h.text(25, 1, 7), "CURSOR" + std::string(1, platform::glyph::kArrowUp));
+        EXPECT_TRUE(f.cursorAt(5, 43));
+    });
+    f.runWholeProgram();
+}
+
 TEST(StatisticsProgram, F10SwitchesToTheReportsMenuWithTheReturnMarker) {
     for (const Key key : {F(10), kEsc}) {
         StatsFixture f;

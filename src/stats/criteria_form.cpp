@@ -97,6 +97,10 @@ int answerColumn(int page) {
     return page == kMoviePage ? kMovieAnswerColumn : kListingAnswerColumn;
 }
 
+int statisticRow() {
+    return question(kMoviePage, static_cast<int>(MovieField::kStatistic)).row;
+}
+
 bool isField(int page, int field, MovieField which) {
     return page == kMoviePage && field == static_cast<int>(which);
 }
@@ -173,7 +177,7 @@ std::string shownAnswer(const std::string& answer, int page, int field) {
 
 void showStatisticName(StatisticsProgram& program) {
     const std::string_view name = statisticName(program.criteria[MovieField::kStatistic]);
-    common::write(program.frame, question(kMoviePage, 3).row, kStatisticNameColumn,
+    common::write(program.frame, statisticRow(), kStatisticNameColumn,
                   "-" + leftIn(name, kStatisticNameWidth), pair::kNormal);
 }
 
@@ -192,7 +196,7 @@ void showAnswer(StatisticsProgram& program, int page, int field) {
 
 void showSortOptions(StatisticsProgram& program) {
     auto& frame = program.frame;
-    const int row = question(kMoviePage, 3).row;
+    const int row = statisticRow();
     common::write(frame, row, kStatisticNameColumn, std::string(16, ' '), pair::kNormal);
     common::write(frame, kSortOptionsTitleRow, kSortOptionsColumn, "SORT OPTIONS         ",
                   pair::kNormal);
@@ -206,6 +210,8 @@ void showSortOptions(StatisticsProgram& program) {
 }
 
 void hideSortOptions(StatisticsProgram& program) {
+    // The columns right of the answers, from the first row of the form down
+    // past the last option.
     common::clearWindow(program.frame.console.video, 5, 55, 14, 80);
     showAnswer(program, kMoviePage, static_cast<int>(MovieField::kStatistic));
 }

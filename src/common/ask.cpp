@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/screen.h"
+
 namespace reelkeep::common {
 
 std::optional<std::string> askField(FieldEditor& editor, EntryRequest request) {
@@ -12,12 +14,26 @@ std::optional<std::string> askField(FieldEditor& editor, EntryRequest request) {
     return std::move(result.text);
 }
 
-platform::Key waitForKey(Frame& frame, std::initializer_list<platform::Key> accepted) {
+namespace {
+
+template <typename Refuse>
+platform::Key waitForAccepted(Frame& frame, std::initializer_list<platform::Key> accepted,
+                              Refuse refuse) {
     for (;;) {
         const platform::Key key = frame.console.keyboard.wait();
         if (std::find(accepted.begin(), accepted.end(), key) != accepted.end()) return key;
-        frame.console.speaker.beep();
+        refuse(frame);
     }
+}
+
+}  // namespace
+
+platform::Key waitForKey(Frame& frame, std::initializer_list<platform::Key> accepted) {
+    return waitForAccepted(frame, accepted, beep);
+}
+
+platform::Key waitForKeyRingingBell(Frame& frame, std::initializer_list<platform::Key> accepted) {
+    return waitForAccepted(frame, accepted, bell);
 }
 
 }  // namespace reelkeep::common

@@ -21,5 +21,7 @@ std::optional<std::string> askField(FieldEditor& editor, EntryRequest request);
 // Waits for one of the accepted keys and returns it; every other key
 // sounds the speaker's beep.
 platform::Key waitForKey(Frame& frame, std::initializer_list<platform::Key> accepted);
+// The same, where every other key rings the block's bell (the alert).
+platform::Key waitForKeyRingingBell(Frame& frame, std::initializer_list<platform::Key> accepted);
 
 }  // namespace reelkeep::common

@@ -58,5 +58,7 @@ inline constexpr char kRightAngles = '\xAF';   // »
 
 // The bar an entry field's empty places show.
 inline constexpr char kFillerBar = '\x16';  // ▬
+// The empty cells of a progress bar's track.
+inline constexpr char kMiddleDot = '\xFA';  // ·
 
 }  // namespace reelkeep::platform::glyph

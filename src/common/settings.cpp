@@ -84,11 +84,12 @@ void requirePlainAscii(std::string_view key, std::string_view value) {
 }
 
 std::string printerDestination(std::string_view value) {
-    for (std::string_view kind : {"file:", "pipe:", "device:"}) {
+    for (std::string_view kind : {"file:", "pipe:", "device:", "pdf:"}) {
         if (value.size() > kind.size() && upper(value.substr(0, kind.size())) == upper(kind))
             return std::string(kind) + std::string(trim(value.substr(kind.size())));
     }
-    throw BadValue{"printer must be file:PATH, pipe:COMMAND or device:PATH, not " + quoted(value)};
+    throw BadValue{"printer must be file:PATH, pipe:COMMAND, device:PATH or pdf:PATH, not " +
+                   quoted(value)};
 }
 
 std::string displayMode(std::string_view value) {

@@ -35,8 +35,9 @@
 //                      ASCII. Keys without a character are written in
 //                      braces: {F1} ... {F10}, {ALT1} ... {ALT0}, {ENTER},
 //                      {ESC}, {TAB}, {BS}, and {{ for a brace itself
-//   printer            where printouts go: file:PATH (appended), pipe:COMMAND
-//                      or device:PATH (default file:reelkeep.prn)
+//   printer            where printouts go: file:PATH (appended), pipe:COMMAND,
+//                      device:PATH or pdf:PATH (a PDF document a printout;
+//                      default file:reelkeep.prn)
 //   printer_type       1 or 2: the printer's control texts (default 1)
 //   printout_heading   printed above a customer's list of last titles
 //                      (plain ASCII; default empty = no heading)

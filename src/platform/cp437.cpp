@@ -198,6 +198,15 @@ std::optional<char32_t> decodeUtf8(std::string_view sequence) {
     return c;
 }
 
+std::string encodeUtf8(char32_t c) {
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    const auto follow = [&](int shift) { return byte(0x80 | ((c >> shift) & 0x3F)); };
+    if (c < 0x80) return {byte(c)};
+    if (c < 0x800) return {byte(0xC0 | (c >> 6)), follow(0)};
+    if (c < 0x10000) return {byte(0xE0 | (c >> 12)), follow(6), follow(0)};
+    return {byte(0xF0 | (c >> 18)), follow(12), follow(6), follow(0)};
+}
+
 std::string cp437FromTerminalText(std::string_view utf8) {
     constexpr int kTabStop = 8;
     std::string out;

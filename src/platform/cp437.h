@@ -29,6 +29,8 @@ std::size_t utf8Length(unsigned char lead);
 // The character of one whole UTF-8 sequence; nullopt for an overlong form
 // or a surrogate.
 std::optional<char32_t> decodeUtf8(std::string_view sequence);
+// The UTF-8 sequence of a character, for the libraries that take text so.
+std::string encodeUtf8(char32_t character);
 
 // A host program's UTF-8 output as CP437 text for ordinary screen output:
 // line ends stay single LF codes (ordinary output takes each as a new

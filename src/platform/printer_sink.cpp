@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/pdf_sheets.h"
 #include "platform/run_error.h"
 
 extern char** environ;
@@ -72,6 +75,27 @@ int commandStatusCode(int status) {
     return kDeviceFault;
 }
 
+// A store's folder of printouts holds far fewer; the bound keeps a folder
+// full of them from being searched without end.
+constexpr int kMostNumberedPdfFiles = 9999;
+
+// PATH itself as the first, then PATH with "-2", "-3", ... before the
+// extension of its file name.
+std::string numberedPdfFile(const std::string& path, int number) {
+    if (number == 1) return path;
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    const bool extension =
+        dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
+    const std::size_t stem = extension ? dot : path.size();
+    return path.substr(0, stem) + "-" + std::to_string(number) + path.substr(stem);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::string firstLine(int fd) {
     char text[201] = {};
     const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
@@ -89,7 +113,8 @@ std::optional<PrinterDestination> parsePrinterDestination(std::string_view setti
     };
     for (auto form : {Form{"file:", PrinterDestination::Kind::File},
                       Form{"pipe:", PrinterDestination::Kind::Pipe},
-                      Form{"device:", PrinterDestination::Kind::Device}}) {
+                      Form{"device:", PrinterDestination::Kind::Device},
+                      Form{"pdf:", PrinterDestination::Kind::Pdf}}) {
         if (!startsWith(setting, form.prefix)) continue;
         const std::string_view target = setting.substr(form.prefix.size());
         if (target.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
@@ -102,7 +127,7 @@ PrinterSink::PrinterSink(std::string_view setting) {
     auto destination = parsePrinterDestination(setting);
     if (!destination) {
         throw std::invalid_argument("printer setting \"" + std::string(setting) +
-                                    "\" is not file:PATH, pipe:COMMAND or device:PATH");
+                                    "\" is not file:PATH, pipe:COMMAND, device:PATH or pdf:PATH");
     }
     destination_ = std::move(*destination);
 }
@@ -156,8 +181,29 @@ void PrinterSink::startCommand() {
     fd_ = feed[1];
 }
 
+void PrinterSink::claimPdfFile() {
+    const std::string& path = destination_.target;
+    if (isDirectory(path)) fail(kDeviceUnavailable, std::strerror(EISDIR));
+    for (int number = 1; number <= kMostNumberedPdfFiles; ++number) {
+        const std::string file = numberedPdfFile(path, number);
+        // Made only when no file has the name, so no earlier printout, nor
+        // one another workstation makes at the same time, is replaced.
+        fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd_ >= 0) {
+            pdfFile_ = file;
+            return;
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            fail(openErrorCode(error), std::strerror(error));
+        }
+    }
+    fail(kDeviceUnavailable, "every numbered file name is taken");
+}
+
 void PrinterSink::open() {
     if (destination_.kind == PrinterDestination::Kind::Pipe) return startCommand();
+    if (destination_.kind == PrinterDestination::Kind::Pdf) return claimPdfFile();
     const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY |
                       (destination_.kind == PrinterDestination::Kind::File ? O_CREAT : 0);
     fd_ = ::open(destination_.target.c_str(), flags, 0644);
@@ -170,6 +216,7 @@ void PrinterSink::open() {
 void PrinterSink::write(std::string_view bytes) {
     if (bytes.empty()) return;
     if (fd_ < 0) open();
+    if (destination_.kind == PrinterDestination::Kind::Pdf) return paper_.feed(bytes);
     while (!bytes.empty()) {
         const ssize_t written = writeWithoutSigpipe(fd_, bytes.data(), bytes.size());
         if (written <= 0) {
@@ -186,27 +233,41 @@ void PrinterSink::write(std::string_view bytes) {
 }
 
 int PrinterSink::close(std::string& detail) {
-    int code = 0;
-    if (fd_ >= 0 && ::close(fd_) != 0 && command_ < 0) {
+    int code =
+        fd_ >= 0 && destination_.kind == PrinterDestination::Kind::Pdf ? writePdfFile(detail) : 0;
+    if (fd_ >= 0 && ::close(fd_) != 0 && command_ < 0 && code == 0) {
         code = kDeviceFault;
         detail = std::strerror(errno);
     }
     fd_ = -1;
-    if (command_ >= 0) {
-        int status = 0;
-        while (::waitpid(command_, &status, 0) < 0 && errno == EINTR) {
-        }
-        command_ = -1;
-        code = commandStatusCode(status);
-        if (code != 0) {
-            const std::string said =
-                commandErrors_ >= 0 ? firstLine(commandErrors_) : std::string();
-            detail = "the print command failed" + (said.empty() ? "" : ": " + said);
-        }
-    }
+    if (command_ >= 0) code = waitForCommand(detail);
     if (commandErrors_ >= 0) ::close(commandErrors_);
     commandErrors_ = -1;
     return code;
+}
+
+int PrinterSink::waitForCommand(std::string& detail) {
+    int status = 0;
+    while (::waitpid(command_, &status, 0) < 0 && errno == EINTR) {
+    }
+    command_ = -1;
+    const int code = commandStatusCode(status);
+    if (code != 0) {
+        const std::string said = commandErrors_ >= 0 ? firstLine(commandErrors_) : std::string();
+        detail = "the print command failed" + (said.empty() ? "" : ": " + said);
+    }
+    return code;
+}
+
+// A printout that stops before its finish is written as far as it came:
+// the printer keeps what it has received.
+int PrinterSink::writePdfFile(std::string& detail) {
+    const std::string file = std::exchange(pdfFile_, {});
+    const auto sheets = paper_.takeSheets();
+    if (!sheets.empty()) detail = writePdf(sheets, fd_);
+    // Neither an empty file nor half a document stays behind.
+    if (sheets.empty() || !detail.empty()) ::unlink(file.c_str());
+    return detail.empty() ? 0 : kDeviceFault;
 }
 
 void PrinterSink::finish() {

@@ -7,18 +7,27 @@
 //                  it cannot disturb the screen, its error output is kept for
 //                  the error's detail text
 //   device:PATH    written to an existing device such as /dev/usb/lp0
+//   pdf:PATH       drawn as the printer would print it (platform/printed_sheets.h)
+//                  into a PDF document, one file a printout: PATH, or when a
+//                  file of that name is there, the first free one of PATH-2,
+//                  PATH-3, ... (the number before the extension: out-2.pdf),
+//                  so no printout replaces an earlier one. The file is made
+//                  at the first byte and written when the printout finishes;
+//                  a printout that puts nothing on paper leaves no file.
 // The destination is opened at the first byte of a printout and closed by
 // finish(), so a printer that is off only matters when something is printed.
 //
 // Failures are the printer's run-time errors, device "LPT1:":
 //   68 device unavailable  the destination cannot be opened (missing device,
-//                          no permission, no such directory), or the print
+//                          no permission, no such directory, PATH of pdf: a
+//                          directory or all its numbered names taken), or the print
 //                          command cannot be run or found (shell status 126
 //                          or 127)
 //   24 device timeout      the device is busy or does not answer
 //   25 device fault        a write fails, closing the destination fails, or
 //                          the print command stops reading or ends with
-//                          another non-zero status or a signal
+//                          another non-zero status or a signal, or the PDF
+//                          cannot be written (the file is then removed)
 // After a failure the next printout starts afresh.
 
 #include <sys/types.h>
@@ -27,6 +36,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printed_sheets.h"
 #include "platform/printer.h"
 
 namespace reelkeep::platform {
@@ -34,7 +44,7 @@ namespace reelkeep::platform {
 inline constexpr const char* kPrinterDevice = "LPT1:";
 
 struct PrinterDestination {
-    enum class Kind { File, Pipe, Device };
+    enum class Kind { File, Pipe, Device, Pdf };
     Kind kind = Kind::File;
     std::string target;  // the path or the command
 };
@@ -56,15 +66,20 @@ class PrinterSink final : public Printer {
   private:
     void open();
     void startCommand();
+    void claimPdfFile();
     // Ends the printout's destination; the run-time error code of what went
     // wrong, or 0.
     int close(std::string& detail);
+    int waitForCommand(std::string& detail);
+    int writePdfFile(std::string& detail);
     [[noreturn]] void fail(int code, const std::string& detail);
 
     PrinterDestination destination_;
     int fd_ = -1;
     pid_t command_ = -1;
     int commandErrors_ = -1;
+    PrinterPaper paper_;
+    std::string pdfFile_;
 };
 
 }  // namespace reelkeep::platform

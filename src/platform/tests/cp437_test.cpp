@@ -90,6 +90,21 @@ TEST(Cp437, NoCodeReachesTheTerminalAsAControlCharacterAndGlyphsAreDistinct) {
     }
 }
 
+TEST(Cp437, Utf8SequencesOfEveryLength) {
+    struct Case {
+        char32_t character;
+        std::string utf8;
+    };
+    for (const auto& c : {Case{U'A', "A"}, Case{U'\u00E9', "\xC3\xA9"}, Case{U'\u07FF', "\xDF\xBF"},
+                          Case{U'\u2591', "\xE2\x96\x91"}, Case{U'\uFFFD', "\xEF\xBF\xBD"},
+                          Case{U'\U0001F600', "\xF0\x9F\x98\x80"}}) {
+        EXPECT_EQ(encodeUtf8(c.character), c.utf8) << static_cast<unsigned>(c.character);
+        if (c.utf8.size() > 1) {
+            EXPECT_EQ(decodeUtf8(c.utf8), c.character);
+        }
+    }
+}
+
 TEST(Cp437, TypedCharactersReachTheProgramAsTheirCode) {
     for (int code = 128; code < 256; ++code) {
         EXPECT_EQ(unicodeToCp437(cp437ToUnicode(static_cast<std::uint8_t>(code))), code) << code;

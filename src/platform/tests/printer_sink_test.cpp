@@ -63,6 +63,7 @@ TEST(PrinterDestination, SettingForms) {
     for (auto c : {Case{"file:reelkeep.prn", Kind::File, "reelkeep.prn"},
                    Case{"pipe:lp -d front desk", Kind::Pipe, "lp -d front desk"},
                    Case{"device:/dev/usb/lp0", Kind::Device, "/dev/usb/lp0"},
+                   Case{"Pdf:day.pdf", Kind::Pdf, "day.pdf"}, Case{"pdf:", std::nullopt, ""},
                    Case{"FILE:/tmp/x", Kind::File, "/tmp/x"}, Case{"file:", std::nullopt, ""},
                    Case{"pipe:   ", std::nullopt, ""}, Case{"lp", std::nullopt, ""},
                    Case{"", std::nullopt, ""}, Case{"printer:/dev/lp0", std::nullopt, ""}}) {
@@ -140,6 +141,54 @@ TEST_F(PrinterSinkTest, NextPrintoutStartsAfreshAfterAFailure) {
     printer.write("kept");
     printer.finish();
     EXPECT_EQ(contents(file), "kept");
+}
+
+TEST_F(PrinterSinkTest, EachPdfPrintoutIsAFileOfItsOwn) {
+    struct Case {
+        std::string setting;
+        std::vector<std::string> files;  // of three printouts, in order
+    };
+    fs::create_directory(path("v1.2"));
+    writeFile(path("kept.pdf"), "earlier");
+    for (const auto& c : std::vector<Case>{
+             {"pdf:" + path("day.pdf"), {"day.pdf", "day-2.pdf", "day-3.pdf"}},
+             {"pdf:" + path("kept.pdf"), {"kept-2.pdf", "kept-3.pdf", "kept-4.pdf"}},
+             {"pdf:" + path("v1.2/list"), {"v1.2/list", "v1.2/list-2", "v1.2/list-3"}},
+             {"pdf:" + path(".pdf"), {".pdf", ".pdf-2", ".pdf-3"}},
+         }) {
+        PrinterSink printer(c.setting);
+        for (const std::string& file : c.files) {
+            printer.write("PRINTOUT\r\n\f");
+            printer.finish();
+            EXPECT_EQ(contents(path(file)).substr(0, 5), "%PDF-") << file;
+        }
+    }
+    EXPECT_EQ(contents(path("kept.pdf")), "earlier");
+}
+
+TEST_F(PrinterSinkTest, PdfOfAPrintoutThatPutsNothingOnPaperIsNotMade) {
+    PrinterSink printer("pdf:" + path("blank.pdf"));
+    printer.write("\x12\x1b\x32\r\n\r\n");
+    printer.finish();
+    EXPECT_FALSE(fs::exists(path("blank.pdf")));
+    // The next printout takes the name.
+    printer.write("TEXT");
+    printer.finish();
+    EXPECT_TRUE(fs::exists(path("blank.pdf")));
+}
+
+TEST_F(PrinterSinkTest, UnfinishedPdfPrintoutIsWrittenAsFarAsItCame) {
+    {
+        PrinterSink printer("pdf:" + path("cut.pdf"));
+        printer.write("FIRST SHEET\f");
+    }
+    EXPECT_EQ(contents(path("cut.pdf")).substr(0, 5), "%PDF-");
+}
+
+TEST_F(PrinterSinkTest, PdfThatCannotBeMadeIsUnavailable) {
+    for (const std::string& target : {path("missing/dir/out.pdf"), dir_.string()}) {
+        EXPECT_EQ(printoutError("pdf:" + target, "PRINTOUT\f"), kDeviceUnavailable) << target;
+    }
 }
 
 TEST_F(PrinterSinkTest, NothingIsOpenedForAnEmptyPrintout) {

@@ -3,7 +3,7 @@
 // says, unchanged (form feeds and control texts included):
 //   file:PATH      appended to the file, which is created when missing
 //   pipe:COMMAND   fed to COMMAND run by /bin/sh, one run per printout (for
-//                  example "pipe:lp -d frontdesk"); its output is discarded so
+//                  example "pipe:lp -d frontdesk -o raw"); its output is discarded so
 //                  it cannot disturb the screen, its error output is kept for
 //                  the error's detail text
 //   device:PATH    written to an existing device such as /dev/usb/lp0

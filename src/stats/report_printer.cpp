@@ -74,4 +74,14 @@ void ReportPrinter::endOfReport(int width) {
     printout_.formFeed();
 }
 
+std::string pictured(std::initializer_list<PicturedValue> pieces) {
+    std::string line;
+    for (const auto& [picture, value] : pieces) line += common::formatPicture(picture, {value});
+    return line;
+}
+
+std::string periodTitle(char periodLetter, std::string_view closeDate) {
+    return std::string("Period ") + periodLetter + " (Closed on " + std::string(closeDate) + ")";
+}
+
 }  // namespace reelkeep::stats

@@ -9,10 +9,13 @@
 // The page state belongs to one report: the page number runs on through
 // the sections that share it until a section starts it again at 1.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/frame.h"
+#include "common/picture.h"
 #include "common/printout.h"
 
 namespace reelkeep::stats {
@@ -67,5 +70,14 @@ class ReportPrinter {
     common::Frame& frame_;
     common::Printout printout_;
 };
+
+// The pieces of a printed line, each value through its own picture, one
+// after another.
+using PicturedValue = std::pair<std::string_view, common::PictureValue>;
+std::string pictured(std::initializer_list<PicturedValue> pieces);
+
+// The second title line of the ranked listings and the profiles: the
+// counting period and the day it was last closed.
+std::string periodTitle(char periodLetter, std::string_view closeDate);
 
 }  // namespace reelkeep::stats

@@ -104,7 +104,10 @@ class ErrorScreen {
         video().newLine();
         entry("         ON LINE NUMBER: ", std::to_string(failure_.location));
         entry("             IN PROGRAM: ", frame_.programName);
-        if (!failure_.device.empty()) entry("           ERROR DEVICE: ", failure_.device);
+        // A printer's device text names its destination and the system's
+        // reason after "LPT1:"; it keeps to its own row.
+        if (!failure_.device.empty())
+            entry("           ERROR DEVICE: ", fitted(failure_.device, platform::kColumns - 27));
         video().newLine();
         video().newLine();
         label("Record the above information and refer to your user's manual (Appendix F).");

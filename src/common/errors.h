@@ -34,7 +34,8 @@
 //   kProgramStart (10)             starting another program of the suite
 //   kUnexpectedFault (90)          a fault in the program itself (code 99)
 //   0                              the printer, whose failures carry the
-//                                  device text "LPT1:" instead
+//                                  device text instead: "LPT1:", the
+//                                  destination and the system's reason
 //
 // The two counters after the code ("ERROR NUMBER: 53/4/2") show where in the
 // session the failure came: the first is the number of screens run since the

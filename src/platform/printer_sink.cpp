@@ -137,10 +137,17 @@ PrinterSink::~PrinterSink() {
     close(ignored);
 }
 
+// The clerk can act only on the real destination and the system's reason,
+// so both follow the printer's PC name on the error screen's device line.
+RunError PrinterSink::printerError(int code, const std::string& reason) const {
+    const std::string where = destination_.target + ": " + reason;
+    return RunError(code, 0, std::string(kPrinterDevice) + " " + where, "printer " + where);
+}
+
 void PrinterSink::fail(int code, const std::string& detail) {
     std::string ignored;
     close(ignored);
-    throw RunError(code, 0, kPrinterDevice, "printer " + destination_.target + ": " + detail);
+    throw printerError(code, detail);
 }
 
 void PrinterSink::startCommand() {
@@ -225,8 +232,7 @@ void PrinterSink::write(std::string_view bytes) {
             std::string detail;
             const int code = close(detail);
             if (code == 0 || detail.empty()) detail = std::strerror(error);
-            throw RunError(code ? code : writeErrorCode(error), 0, kPrinterDevice,
-                           "printer " + destination_.target + ": " + detail);
+            throw printerError(code ? code : writeErrorCode(error), detail);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -273,7 +279,7 @@ int PrinterSink::writePdfFile(std::string& detail) {
 void PrinterSink::finish() {
     std::string detail;
     if (const int code = close(detail)) {
-        throw RunError(code, 0, kPrinterDevice, "printer " + destination_.target + ": " + detail);
+        throw printerError(code, detail);
     }
 }
 

@@ -17,7 +17,9 @@
 // The destination is opened at the first byte of a printout and closed by
 // finish(), so a printer that is off only matters when something is printed.
 //
-// Failures are the printer's run-time errors, device "LPT1:":
+// Failures are the printer's run-time errors. Their device text is "LPT1:",
+// the destination and the system's reason ("LPT1: /dev/usb/lp0: No such
+// device"):
 //   68 device unavailable  the destination cannot be opened (missing device,
 //                          no permission, no such directory, PATH of pdf: a
 //                          directory or all its numbered names taken), or the print
@@ -38,6 +40,7 @@
 
 #include "platform/printed_sheets.h"
 #include "platform/printer.h"
+#include "platform/run_error.h"
 
 namespace reelkeep::platform {
 
@@ -72,6 +75,7 @@ class PrinterSink final : public Printer {
     int close(std::string& detail);
     int waitForCommand(std::string& detail);
     int writePdfFile(std::string& detail);
+    RunError printerError(int code, const std::string& reason) const;
     [[noreturn]] void fail(int code, const std::string& detail);
 
     PrinterDestination destination_;

@@ -85,6 +85,23 @@ TEST_F(ErrorScreenTest, DeviceFailureHasItsOwnLine) {
     EXPECT_EQ(show({27, 20, "LPT1:", ""}), ErrorChoice::Reset);
 }
 
+TEST_F(ErrorScreenTest, DeviceLineNamesTheDestinationAndReasonWithinItsRow) {
+    h.frame().errors = {"", 0, 1};
+    const std::string device = "LPT1: /dev/usb/lp0: No such device";
+    const std::string longDevice =
+        "LPT1: lp -d frontdesk: the print command failed: lp: "
+        "The printer or class does not exist.";
+    h.then([&] { EXPECT_EQ(h.text(9, 26, 37), " " + device + "  "); });
+    h.press(kEsc);
+    EXPECT_EQ(show({68, 0, device, ""}), ErrorChoice::Reset);
+    h.then([&] {
+        EXPECT_EQ(h.text(9, 26, 55), " " + longDevice.substr(0, 53) + " ");
+        EXPECT_EQ(h.row(10), std::string(80, ' '));
+    });
+    h.press(kEsc);
+    EXPECT_EQ(show({25, 0, longDevice, ""}), ErrorChoice::Reset);
+}
+
 TEST_F(ErrorScreenTest, FaultOfTheProgramItself) {
     // A code without a text shows only its number; the fault's description
     // stands on a line of its own.

@@ -37,14 +37,18 @@ class PrinterSinkTest : public ::testing::Test {
         std::ofstream(file, std::ios::binary) << text;
     }
 
-    // The run-time error a printout to the setting ends with, 0 for none.
-    static int printoutError(const std::string& setting, const std::string& bytes) {
+    // The run-time error a printout to the setting ends with, 0 for none;
+    // the error's device text into `device` when one is asked for.
+    static int printoutError(const std::string& setting, const std::string& bytes,
+                             std::string* device = nullptr) {
         PrinterSink printer(setting);
         try {
             printer.write(bytes);
             printer.finish();
         } catch (const RunError& error) {
-            EXPECT_EQ(error.device(), "LPT1:") << setting;
+            const std::string target = parsePrinterDestination(setting)->target;
+            EXPECT_TRUE(error.device().starts_with("LPT1: " + target + ": ")) << error.device();
+            if (device) *device = error.device();
             return error.code();
         }
         return 0;
@@ -109,21 +113,28 @@ TEST_F(PrinterSinkTest, DeviceIsWrittenButNeverCreated) {
     EXPECT_FALSE(fs::exists(path("lp1")));
 }
 
-TEST_F(PrinterSinkTest, FailuresAreThePrintersDeviceErrors) {
+TEST_F(PrinterSinkTest, FailuresAreThePrintersDeviceErrorsNamingDestinationAndReason) {
     struct Case {
         std::string setting;
         int code;
+        // How the device text goes on after the destination (the shell's own
+        // words for a command it cannot find differ from shell to shell).
+        std::string reason;
     };
     for (const auto& c : std::vector<Case>{
-             {"pipe:false", kDeviceFault},
-             {"pipe:cat >/dev/null; exit 3", kDeviceFault},
-             {"pipe:kill -9 $$", kDeviceFault},
-             {"pipe:no-such-print-command-here", kDeviceUnavailable},
-             {"device:/dev/full", kDeviceFault},
-             {"file:" + path("missing/dir/out.prn"), kDeviceUnavailable},
-             {"device:" + dir_.string(), kDeviceUnavailable},
+             {"pipe:false", kDeviceFault, "the print command failed"},
+             {"pipe:cat >/dev/null; exit 3", kDeviceFault, "the print command failed"},
+             {"pipe:kill -9 $$", kDeviceFault, "the print command failed"},
+             {"pipe:no-such-print-command-here", kDeviceUnavailable, "the print command failed: "},
+             {"device:/dev/full", kDeviceFault, "No space left on device"},
+             {"file:" + path("missing/dir/out.prn"), kDeviceUnavailable,
+              "No such file or directory"},
+             {"device:" + dir_.string(), kDeviceUnavailable, "Is a directory"},
          }) {
-        EXPECT_EQ(printoutError(c.setting, "PRINTOUT\f"), c.code) << c.setting;
+        std::string device;
+        EXPECT_EQ(printoutError(c.setting, "PRINTOUT\f", &device), c.code) << c.setting;
+        const std::string target = parsePrinterDestination(c.setting)->target;
+        EXPECT_TRUE(device.starts_with("LPT1: " + target + ": " + c.reason)) << device;
     }
 }
 

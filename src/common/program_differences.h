@@ -52,4 +52,9 @@ inline constexpr ProgramDifferences kStatisticsProgram{
 // patr does, and its fields, should it ask any, behave alike.
 inline constexpr ProgramDifferences kDiagnosticProgram = kCustomerProgram;
 
+// hub, the main menu, and arrange's re-index screen: the suite's own menus,
+// drawn and answered as the customer program's menu is, with a value of
+// their own for the same reason as glance's.
+inline constexpr ProgramDifferences kMenuProgram = kCustomerProgram;
+
 }  // namespace reelkeep::common

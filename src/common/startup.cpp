@@ -32,6 +32,7 @@ void loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block) {
         data::loadCompany(files, block.companySettings, block.companyTable);
     if (files.exists(data::files::kDaily)) data::loadDaily(files, block.dailyValues);
     if (files.exists(data::files::kOptions)) data::loadOptions(files, block.options);
+    block.skipTable = data::loadSkipTable(files);
 }
 
 void setToday(Frame& frame) {

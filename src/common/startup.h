@@ -29,9 +29,11 @@ bool startedByHand(Frame& frame);
 
 // What the suite's menu program puts in the block from the data directory,
 // for a program started by hand: the company settings and table
-// (COMPANY.DTA), the daily values (DAILY.DTA) and the option lists
-// (OPTIONS.DTA). Every file is only read; a missing one leaves its values
-// empty.
+// (COMPANY.DTA), the daily values (DAILY.DTA), the option lists
+// (OPTIONS.DTA) and the customer editor's skip table (SKIP.DTA). Whichever
+// program filled the block hands it on to the next, so every one of them
+// fills all of it. Every file is only read; a missing one leaves its values
+// empty (without SKIP.DTA no field is skipped).
 void loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block);
 
 // Today's date text (MM-DD-YYYY) and day number into the frame, from the

@@ -5,7 +5,6 @@
 #include "customer/functions.h"
 #include "customer/menu.h"
 #include "customer/program.h"
-#include "data/options.h"
 #include "data/stock.h"
 
 namespace reelkeep::customer {
@@ -44,7 +43,6 @@ void startUp(CustomerProgram& program) {
     data::kKeyFile.open(files);
     if (!common::startedByHand(program.frame)) return;
     common::loadDataDirectoryValues(files, program.block());
-    program.block().skipTable = data::loadSkipTable(files);
 }
 
 common::ProgramPlaces<Place> programPlaces(CustomerProgram& program) {

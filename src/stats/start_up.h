@@ -22,7 +22,9 @@ common::ProgramPlaces<Place> programPlaces(StatisticsProgram& program);
 // suite's menu program), also loads what that program would have put in
 // the block from the data directory: the company settings (the company
 // name and the dates the periods were closed), the daily values and the
-// option lists (the names of categories, ratings and media types).
+// option lists (the names of categories, ratings and media types), and
+// the customer editor's skip table for the programs it hands the block on
+// to.
 void startUp(StatisticsProgram& program);
 
 // F10 on the form: back to the suite's reports menu, with the return marker

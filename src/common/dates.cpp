@@ -113,6 +113,10 @@ DayNumberResult dayNumber(const HandOffBlock& block, const DateParts& date) {
     return dayNumber(block, date.month, date.day, date.year);
 }
 
+double dayNumberOf(const HandOffBlock& block, std::string_view dateText) {
+    return dayNumber(block, dateSplit(dateText)).number;
+}
+
 DateParts dateFromNumber(const HandOffBlock& block, double number) {
     const double estimate = std::floor(number * 0.00273791);
     if (!(std::fabs(estimate) <= std::numeric_limits<float>::max()))
@@ -244,7 +248,7 @@ std::string todayText(platform::CivilDate today) {
 }
 
 double todayNumber(const HandOffBlock& block, platform::CivilDate today) {
-    return dayNumber(block, dateSplit(todayText(today))).number;
+    return dayNumberOf(block, todayText(today));
 }
 
 }  // namespace reelkeep::common

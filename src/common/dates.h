@@ -69,6 +69,8 @@ DateParts dateSplit(std::string_view dateText);
 // no days.
 DayNumberResult dayNumber(const HandOffBlock& block, float month, float day, float year);
 DayNumberResult dayNumber(const HandOffBlock& block, const DateParts& date);
+// The day number of a date text (a blank date is day 0).
+double dayNumberOf(const HandOffBlock& block, std::string_view dateText);
 
 // The date of a day number. A fraction of a day is dropped, except past the
 // last day of a month, where it gives the 1st of the next month (so "a date

@@ -11,19 +11,7 @@ namespace reelkeep::data {
 
 namespace {
 
-// The operation part of a location number (see access.h).
-enum Operation {
-    kOpenOp = 1,
-    kReadOp = 2,
-    kWriteOp = 3,
-    kFlushOp = 4,
-    kTextReadOp = 5,
-    kTextWriteOp = 6
-};
-
-// The runtime's code for a record number outside 1 to kHighestRecord; it has
-// no text of its own.
-constexpr int kBadRecordNumber = 63;
+using platform::kBadRecordNumber;
 constexpr long kHighestRecord = 2147483647;
 
 bool badRecordNumber(long number) {
@@ -36,10 +24,6 @@ constexpr char kDosEndOfFile = 26;
 // Where record `number` starts in its file.
 long long recordOffset(long number, std::size_t recordLength) {
     return static_cast<long long>(number - 1) * static_cast<long long>(recordLength);
-}
-
-int location(int slotNumber, int operation) {
-    return 1000 + 10 * slotNumber + operation;
 }
 
 // Records between the old end of a file and a record written past it read
@@ -147,8 +131,9 @@ const DataFiles::Handle& DataFiles::openHandle(int slotNumber) const {
 }
 
 void DataFiles::fail(int slotNumber, int operation, const std::string& path, int error) const {
-    throw platform::RunError(platform::runErrorCodeForErrno(error), location(slotNumber, operation),
-                             {}, path + ": " + std::strerror(error));
+    throw platform::RunError(platform::runErrorCodeForErrno(error),
+                             fileLocation(slotNumber, operation), {},
+                             path + ": " + std::strerror(error));
 }
 
 template <typename Action>
@@ -237,7 +222,7 @@ void DataFiles::read(int slotNumber, long number, std::span<char> record) {
     if (record.size() != h.recordLength)
         throw std::invalid_argument("record buffer of the wrong length");
     if (badRecordNumber(number))
-        throw platform::RunError(kBadRecordNumber, location(slotNumber, kReadOp));
+        throw platform::RunError(kBadRecordNumber, fileLocation(slotNumber, kReadOp));
 
     const long long start = recordOffset(number, h.recordLength);
     const std::size_t got =
@@ -259,7 +244,7 @@ void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> r
     if (records.size() % h.recordLength != 0)
         throw std::invalid_argument("records of the wrong length");
     if (badRecordNumber(first))
-        throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
+        throw platform::RunError(kBadRecordNumber, fileLocation(slotNumber, kWriteOp));
 
     platform::OpenFile& file = *h.file;
     const long long start = recordOffset(first, h.recordLength);
@@ -301,7 +286,8 @@ std::vector<std::string> DataFiles::readLines(std::string_view name,
         at = next;
     }
     if (needed && lines.size() < *needed) {
-        throw platform::RunError(platform::kInputPastEnd, location(slot::kText, kTextReadOp), {},
+        throw platform::RunError(platform::kInputPastEnd, fileLocation(slot::kText, kTextReadOp),
+                                 {},
                                  requested + ": only " + std::to_string(lines.size()) + " lines");
     }
     return lines;
@@ -327,7 +313,7 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
 RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
     if (!files.networkMode()) return;
     if (badRecordNumber(number))
-        throw platform::RunError(kBadRecordNumber, location(slotNumber, kWriteOp));
+        throw platform::RunError(kBadRecordNumber, fileLocation(slotNumber, kWriteOp));
     const DataFiles::Handle& h = files.openHandle(slotNumber);
     files.noteUse(h);
     length_ = static_cast<long long>(h.recordLength);

@@ -101,6 +101,20 @@ std::optional<std::string> invoiceFile(std::string_view dateText);
 // A missing file opened kExisting or kReadOnly is error 53.
 using platform::OpenMode;
 
+// The operation part of a location number, and the location number of an
+// operation on the file in a slot.
+enum LocationOperation : int {
+    kOpenOp = 1,
+    kReadOp = 2,
+    kWriteOp = 3,
+    kFlushOp = 4,
+    kTextReadOp = 5,
+    kTextWriteOp = 6
+};
+constexpr int fileLocation(int slot, int operation) {
+    return 1000 + 10 * slot + operation;
+}
+
 class DataFiles {
   public:
     // `directory` is put directly in front of every file name (nothing is

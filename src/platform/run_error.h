@@ -12,6 +12,8 @@ namespace reelkeep::platform {
 enum RunErrorCode : int {
     kOverflow = 6,
     kOutOfMemory = 7,
+    // A code or count outside the table it indexes (a damaged record field).
+    kSubscriptOutOfRange = 9,
     kDivisionByZero = 11,
     kOutOfStringSpace = 14,
     kDeviceTimeout = 24,
@@ -20,6 +22,8 @@ enum RunErrorCode : int {
     kFileNotFound = 53,
     kDiskFull = 61,
     kInputPastEnd = 62,
+    // A record number outside 1 to 2147483647; it has no text of its own.
+    kBadRecordNumber = 63,
     kDeviceUnavailable = 68,
     kDiskWriteProtect = 70,
     kDiskNotReady = 71,

@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "bench_directory.h"
 #include "data/access.h"
 #include "data/customers.h"
 #include "data/indexes.h"
@@ -25,13 +24,9 @@ constexpr long kCustomers = 5000;
 class BenchStore {
   public:
     BenchStore() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "reelkeep-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        directory_ = pattern;
         for (const auto& name : {data::files::customerFileA("1"), data::files::customerFileB("1")})
-            std::ofstream(directory_ / name).flush();
-        files_.emplace(directory_.string() + "/", false, errors_);
+            std::ofstream(directory_.path() / name).flush();
+        files_.emplace(directory_.prefix(), false, errors_);
         customers_.emplace(*files_, "1");
         indexes_.emplace(*customers_);
         data::createEmptyIndex(*files_, data::files::nameIndex("1"));
@@ -52,15 +47,13 @@ class BenchStore {
         indexes_.reset();
         customers_.reset();
         files_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
     }
 
     data::CustomerFiles& customers() { return *customers_; }
     data::StoreIndexes& indexes() { return *indexes_; }
 
   private:
-    std::filesystem::path directory_;
+    bench::BenchDirectory directory_;
     platform::ErrorContext errors_;
     std::optional<data::DataFiles> files_;
     std::optional<data::CustomerFiles> customers_;

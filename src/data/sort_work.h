@@ -4,6 +4,7 @@
 // number text (the sort key, compared by value) and the record number of
 // the copy or title it belongs to.
 
+#include "data/record_file.h"
 #include "data/record_layout.h"
 
 namespace reelkeep::data {
@@ -16,5 +17,8 @@ enum class SortWorkField {
 };
 
 using SortWorkRecord = Record<kSortWorkLayout, SortWorkField>;
+
+// In the work directory, not the data directory.
+inline constexpr RecordFile<SortWorkRecord> kSortWorkFile{slot::kInvoices, files::kSortWork};
 
 }  // namespace reelkeep::data

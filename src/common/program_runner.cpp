@@ -6,6 +6,7 @@
 
 #include "common/screen.h"
 #include "common/startup.h"
+#include "platform/alsa_speaker.h"
 #include "platform/clock.h"
 #include "platform/printer_sink.h"
 #include "platform/program_starter.h"
@@ -20,14 +21,17 @@ namespace {
 
 // Whatever takes the terminal over from the program (the next program, a
 // command, a shell) comes after the screen the program last drew, so that
-// is shown first: the message screen of a program switch above all.
+// is shown first: the message screen of a program switch above all. A tune
+// still sounding ends with the program it belongs to.
 class ShowingStarter final : public platform::ProgramStarter {
   public:
-    ShowingStarter(platform::ProgramStarter& starter, platform::TerminalDisplay& display)
-        : starter_(starter), display_(display) {}
+    ShowingStarter(platform::ProgramStarter& starter, platform::TerminalDisplay& display,
+                   platform::Speaker& speaker)
+        : starter_(starter), display_(display), speaker_(speaker) {}
 
     [[noreturn]] void startProgram(const std::string& path, std::string_view handOff) override {
         display_.refresh();
+        speaker_.silence();
         starter_.startProgram(path, handOff);
         throw std::logic_error("the program starter returned from starting " + path);
     }
@@ -44,6 +48,27 @@ class ShowingStarter final : public platform::ProgramStarter {
 
   private:
     platform::ProgramStarter& starter_;
+    platform::TerminalDisplay& display_;
+    platform::Speaker& speaker_;
+};
+
+// A foreground tune holds the program up while it sounds, so the screen it
+// belongs to is shown first.
+class ShowingSpeaker final : public platform::Speaker {
+  public:
+    ShowingSpeaker(platform::Speaker& speaker, platform::TerminalDisplay& display)
+        : speaker_(speaker), display_(display) {}
+
+    void bell() override { speaker_.bell(); }
+    void beep() override { speaker_.beep(); }
+    void play(std::string_view music) override {
+        display_.refresh();
+        speaker_.play(music);
+    }
+    void silence() override { speaker_.silence(); }
+
+  private:
+    platform::Speaker& speaker_;
     platform::TerminalDisplay& display_;
 };
 
@@ -85,9 +110,12 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     ShowingClock clock(systemClock, display);
     platform::TerminalKeys keys(display);
     platform::Keyboard keyboard(keys);
-    platform::TerminalSpeaker speaker(clock);
+    platform::TerminalSpeaker bell(clock);
+    const auto& alsaDevice = request.settings.alsaDevice;
+    const auto alsa = alsaDevice ? platform::AlsaSpeaker::open(*alsaDevice, bell) : nullptr;
+    ShowingSpeaker speaker(alsa ? static_cast<platform::Speaker&>(*alsa) : bell, display);
     platform::PrinterSink printer(printerSetting(block, request.settings));
-    ShowingStarter programs(host, display);
+    ShowingStarter programs(host, display, speaker);
     platform::Console console{video, keyboard, clock, speaker, printer, programs};
     video.onBell([&speaker] { speaker.bell(); });
 

@@ -9,8 +9,10 @@
 //   4. the real console: the screen mirrored to the terminal (brought up to
 //      date whenever the program waits for a key, and before another
 //      program or a command takes the terminal over), the terminal's
-//      keyboard, speaker and clock, the printer of the block's printer
-//      setting, and the starter of sibling programs and host commands;
+//      keyboard and clock, the speaker of the sound_device setting (tunes
+//      on the sound card, the terminal's bell where there is none), the
+//      printer of the block's printer setting, and the starter of sibling
+//      programs and host commands;
 //   5. the frame with the program's name and the master password, handed
 //      to the program's body, whose exit status ends the process.
 // A failure before the first screen (no terminal, a damaged hand-off block)

@@ -92,6 +92,18 @@ std::string printerDestination(std::string_view value) {
                    quoted(value)};
 }
 
+std::optional<std::string> alsaDevice(std::string_view value) {
+    constexpr std::string_view kAlsa = "ALSA";
+    const std::string word = upper(value);
+    if (word == "BELL") return std::nullopt;
+    if (word == kAlsa) return "default";
+    if (word.starts_with(std::string(kAlsa) + ":")) {
+        const std::string_view device = trim(value.substr(kAlsa.size() + 1));
+        if (!device.empty()) return std::string(device);
+    }
+    throw BadValue{"sound_device must be bell, alsa or alsa:DEVICE, not " + quoted(value)};
+}
+
 std::string displayMode(std::string_view value) {
     const std::string word = upper(value);
     if (word == kColorDisplay || word == kMonochromeDisplay) return word;
@@ -135,6 +147,7 @@ const std::map<std::string, Setter, std::less<>>& setters() {
                  s.displayChosen = true;
              }},
             {"sound", [](Settings& s, auto k, auto v) { s.sound = onOff(k, v); }},
+            {"sound_device", [](Settings& s, auto, auto v) { s.alsaDevice = alsaDevice(v); }},
             {"message_delay", [](Settings& s, auto k, auto v) { s.messageDelay = count(k, v); }},
             {"idle_poll_limit", [](Settings& s, auto k, auto v) { s.idlePollLimit = count(k, v); }},
             {"printer", [](Settings& s, auto, auto v) { s.printer = printerDestination(v); }},

@@ -24,6 +24,9 @@
 //   display            GRAPHICS/COLOR or MONOCHROME (default: by the
 //                      terminal, MONOCHROME where it has no colours)
 //   sound              ON (default) or OFF
+//   sound_device       where tunes sound: bell (the terminal's bell), alsa
+//                      (the ALSA device "default") or alsa:DEVICE (default
+//                      alsa; the bell where the device cannot be opened)
 //   message_delay      how many idle rounds a short message stays (default 700)
 //   idle_poll_limit    empty keyboard polls before an entry waits for a key
 //                      instead (default 50; 0 = always poll)
@@ -76,6 +79,8 @@ struct Settings {
     // The file named the display mode; otherwise the terminal decides it.
     bool displayChosen = false;
     bool sound = true;
+    // The ALSA device tunes play on; none: they ring the terminal's bell.
+    std::optional<std::string> alsaDevice = "default";
     double messageDelay = 700;
     double idlePollLimit = 50;
     // Password levels of adding, editing and removing customers and of

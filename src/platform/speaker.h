@@ -16,6 +16,9 @@ class Speaker {
     virtual void beep() = 0;
     // Plays a tune; a foreground tune is finished when this returns.
     virtual void play(std::string_view music) = 0;
+    // Stops a tune that is still sounding, before another program takes
+    // the terminal over. A speaker whose tunes end with play() has none.
+    virtual void silence() {}
 };
 
 }  // namespace reelkeep::platform

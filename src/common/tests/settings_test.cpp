@@ -49,6 +49,9 @@ TEST(SettingsFile, EveryKeyReachesItsSetting) {
              EXPECT_TRUE(s.displayChosen);
          }},
         {"sound = OFF", [](auto& s) { EXPECT_FALSE(s.sound); }},
+        {"sound_device = Bell", [](auto& s) { EXPECT_EQ(s.alsaDevice, std::nullopt); }},
+        {"sound_device = ALSA", [](auto& s) { EXPECT_EQ(s.alsaDevice, "default"); }},
+        {"sound_device = alsa: plughw:1,0", [](auto& s) { EXPECT_EQ(s.alsaDevice, "plughw:1,0"); }},
         {"message_delay = 1200.5", [](auto& s) { EXPECT_EQ(s.messageDelay, 1200.5); }},
         {"idle_poll_limit = 0", [](auto& s) { EXPECT_EQ(s.idlePollLimit, 0); }},
         {"level.add = 1", [](auto& s) { EXPECT_EQ(s.levels[0], 1); }},
@@ -83,6 +86,7 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
     EXPECT_EQ(s.displayMode, "GRAPHICS/COLOR");
     EXPECT_FALSE(s.displayChosen);
     EXPECT_TRUE(s.sound);
+    EXPECT_EQ(s.alsaDevice, "default");
     EXPECT_EQ(s.messageDelay, 700);
     EXPECT_EQ(s.idlePollLimit, 50);
     EXPECT_EQ(s.levels, (std::array<int, 4>{}));
@@ -124,6 +128,8 @@ TEST(SettingsFile, FaultsNameTheFileAndLine) {
         {"= 5", "site.cfg:1: expected \"key = value\""},
         {"sound = ON\n#\nsound = OFF", "site.cfg:3: \"sound\" is already set on line 1"},
         {"sound = loud", "site.cfg:1: sound must be ON or OFF, not \"loud\""},
+        {"sound_device = speaker", "site.cfg:1: sound_device must be bell, alsa or alsa:DEVICE"},
+        {"sound_device = alsa:", "site.cfg:1: sound_device must be bell, alsa or alsa:DEVICE"},
         {"display = COLOR", "site.cfg:1: display must be GRAPHICS/COLOR or MONOCHROME"},
         {"network = IPX", "site.cfg:1: network must be NETBIOS or empty"},
         {"terminal = 1a", "site.cfg:1: terminal must be a whole number from 0 to 9999"},

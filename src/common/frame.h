@@ -22,6 +22,9 @@ struct Frame {
     double todayNumber = 0;
     // Accepted by every password check; a setting of the installation.
     std::string masterPassword = "QUILMORE";
+    // Why the program ended when it was not the user's choice (five wrong
+    // passwords): said on standard error after the terminal is given back.
+    std::string exitReason{};
 };
 
 }  // namespace reelkeep::common

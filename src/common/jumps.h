@@ -20,8 +20,14 @@ struct GoTo {
 // operating-system command screen, the error screen's reset).
 struct ResetToFirstScreen {};
 
-// End the program and return to the operating system.
-struct ExitToSystem {};
+// End the program and return to the operating system: by the user's choice
+// with status 0; otherwise with a status that tells scripts it did not end
+// well, and the reason, said on standard error once the terminal is given
+// back.
+struct ExitToSystem {
+    int status = 0;
+    std::string reason;
+};
 
 // Start another program of the suite and end this one.
 struct ProgramSwitch {

@@ -53,8 +53,9 @@ class MainLoop {
             if (!places_.runCurrent(frame_)) return kEndedNormally;
         } catch (const ResetToFirstScreen&) {
             beginAtFirstPlace();
-        } catch (const ExitToSystem&) {
-            return kEndedNormally;
+        } catch (const ExitToSystem& exit) {
+            frame_.exitReason = exit.reason;
+            return exit.status;
         } catch (const ProgramSwitch& target) {
             switch_ = target;
         } catch (const platform::RunError& error) {

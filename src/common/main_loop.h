@@ -13,7 +13,8 @@
 // grows the stack:
 //   GoTo<Place>         that place runs next;
 //   ResetToFirstScreen  the first place runs next, as a new beginning;
-//   ExitToSystem        the program ends;
+//   ExitToSystem        the program ends, with the jump's status (its
+//                       reason into Frame::exitReason);
 //   ProgramSwitch       the message screen, the program's files closed when
 //                       the switch asks for it, the next program started
 //                       (program_switch.h).

@@ -99,8 +99,10 @@ std::string printerSetting(const HandOffBlock& block, const Settings& settings) 
     return platform::parsePrinterDestination(handed) ? handed : settings.printer;
 }
 
+// Runs the program; why it ended, when that was not the user's choice,
+// into exitReason.
 int runOnConsole(platform::TerminalSession& session, const StartRequest& request,
-                 const ProgramDescription& program) {
+                 const ProgramDescription& program, std::string& exitReason) {
     platform::HostProgramStarter host(session);
     HandOffBlock block = startingBlock(host.receivedHandOff(), request, session.colours());
 
@@ -123,6 +125,7 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     frame.masterPassword = request.settings.masterPassword;
     const int status = program.body(frame);
     display.refresh();
+    exitReason = frame.exitReason;
     return status;
 }
 
@@ -141,7 +144,7 @@ int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
     int status = kStartFailed;
     try {
         platform::TerminalSession session;
-        status = runOnConsole(session, request, program);
+        status = runOnConsole(session, request, program, problem);
     } catch (const std::exception& error) {
         // The session is over here, so the message lands on a sane terminal.
         problem = error.what();

@@ -260,7 +260,9 @@ bool checkPassword(Frame& frame, int slot, std::string_view caption, int row, in
             }
             for (int i = 0; i < 3; ++i) speaker.beep();
             frame.console.video.clearScreen();
-            throw ExitToSystem{};
+            throw ExitToSystem{kWrongPasswordsStatus,
+                               std::to_string(kAllowedTries) + " wrong passwords for " +
+                                   std::string(caption) + "; the program ended"};
         }
     }
     setPair(frame, pair::kValue);

@@ -9,6 +9,9 @@
 
 namespace reelkeep::common {
 
+// The exit status of a program ended by five wrong passwords.
+inline constexpr int kWrongPasswordsStatus = 3;
+
 // Asks whether to end the program: a capital "X" ends it (ExitToSystem),
 // any other key resumes at the program's first screen (ResetToFirstScreen).
 // Never returns to the interrupted entry.
@@ -25,7 +28,8 @@ namespace reelkeep::common {
 // accepted; level 0 asks nothing). The box stands at row, column, headed by
 // the caption. Returns true when accepted, false when the operator gave up
 // (Esc, Enter on nothing, or a 17th character). The fifth wrong password
-// ends the program (ExitToSystem).
+// ends the program (ExitToSystem with kWrongPasswordsStatus and a reason
+// naming the function).
 bool checkPassword(Frame& frame, int slot, std::string_view caption, int row, int column);
 
 }  // namespace reelkeep::common

@@ -155,6 +155,9 @@ TEST_F(MainLoopTest, ExitsAndTheEndOfThePlaces) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(run(placesOf(c.first)), kEndedNormally);
     }
+    // An end the user did not choose keeps its status and says why.
+    EXPECT_EQ(run(placesOf([](Frame&, int) -> Next { throw ExitToSystem{3, "why"}; })), 3);
+    EXPECT_EQ(h.frame().exitReason, "why");
     // X on the error screen ends it too.
     h.type("x");
     EXPECT_EQ(run(placesOf([](Frame&, int) -> Next { throw platform::RunError(25, 20, "LPT1:"); })),

@@ -367,12 +367,21 @@ TEST_F(PasswordCheck, SixteenCharactersAreAllowed) {
     EXPECT_EQ(check(), true);
 }
 
-TEST_F(PasswordCheck, FifthWrongPasswordEndsTheProgramAfterThreeBeeps) {
+TEST_F(PasswordCheck, FifthWrongPasswordEndsTheProgramAfterThreeBeepsSayingWhy) {
     for (int i = 0; i < 4; ++i) h.type("wrong").press(kEnter);
     h.then([&] { EXPECT_EQ(count(h.speaker().played, "beep"), 4); });
     h.type("wrong").press(kEnter);
-    EXPECT_EQ(check(), std::nullopt);
-    EXPECT_TRUE(exitJump);
+    std::optional<ExitToSystem> exit;
+    h.run([&] {
+        try {
+            checkPassword(h.frame(), slot::kEditCustomers, "EDIT CUSTOMERS", 12, 1);
+        } catch (const ExitToSystem& jump) {
+            exit = jump;
+        }
+    });
+    ASSERT_TRUE(exit);
+    EXPECT_NE(exit->status, 0) << "a script must tell this end from the user's own";
+    EXPECT_EQ(exit->reason, "5 wrong passwords for EDIT CUSTOMERS; the program ended");
     EXPECT_EQ(count(h.speaker().played, "beep"), 7);
     EXPECT_FALSE(h.shows("PASSWORD"));
 }

@@ -92,7 +92,8 @@ int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
         case Command::kCheck:
             return check(request, out);
         case Command::kDemo:
-            out << makeDemoDataDirectory(request.directory, request.force, today, request.demoStock)
+            out << makeDemoDataDirectory(request.directory, request.force, today, request.demoStock,
+                                         request.demoCustomers)
                 << "\n";
             return exit_status::kDone;
     }

@@ -35,7 +35,7 @@ std::span<const KnownOption> optionsOf(Command command) {
     static constexpr KnownOption kInit[] = {
         {"--stores", true}, {"--capacity", true}, {"--force", false}};
     static constexpr KnownOption kDemo[] = {
-        {"--force", false}, {"--copies", true}, {"--titles", true}};
+        {"--force", false}, {"--copies", true}, {"--titles", true}, {"--customers", true}};
     static constexpr KnownOption kReindex[] = {{"--store", true}};
     switch (command) {
         case Command::kInit:
@@ -125,6 +125,10 @@ std::optional<UsageError> apply(const Option& option, ToolRequest& request) {
         } else {
             request.demoStock.titles = *n;
         }
+    } else if (option.name == "--customers") {
+        const auto n = numberIn(option.value, 1, data::kHighestCustomerNumber);
+        if (!n) return bad("from 1 to 9999");
+        request.demoCustomers = *n;
     } else if (option.name == "--store") {
         const auto n = numberIn(option.value, 1, data::kStores);
         if (!n) return bad("from 1 to 4");
@@ -182,7 +186,7 @@ Commands:
       Makes a fresh data directory: stores 1 to N (1-4, default 1) open with
       C customer cells each (1-9999, default 1000), the other stores closed;
       empty stock files, option lists, company and daily settings.
-  demo DIR [--force] [--copies N --titles M]
+  demo DIR [--force] [--copies N --titles M] [--customers N]
       Makes a data directory as a store has it after some years: two stores
       with a few hundred customers, several hundred titles with their copies
       in every status, rentals and takings in the three counting periods,
@@ -190,7 +194,9 @@ Commands:
       count back from today; every run of the same day writes the same files.
       With --copies and --titles the stock is exactly N copies (1-17000) of
       M titles (1-17000), one to nine copies a title (M <= N <= 9 x M), to
-      try the statistics reports on a large store.
+      try the statistics reports on a large store. With --customers store 1
+      holds exactly N customers (1-9999), their names spread as a town's
+      are, to try the lookups and the index tools on a full-sized store.
   check DIR
       Reads every file and reports, with file and record numbers, what is
       inconsistent.
@@ -204,6 +210,8 @@ Options:
   --force   init and demo replace the files of an existing data directory.
   --copies N, --titles M
             demo: the stock's size (see demo).
+  --customers N
+            demo: the customers of store 1 (see demo).
   --help    shows this text.
 
 Exit status: 0 done (check: consistent); 1 check found something

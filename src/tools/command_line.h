@@ -17,10 +17,11 @@ enum class Command { kHelp, kInit, kDemo, kCheck, kReindex };
 struct ToolRequest {
     Command command = Command::kHelp;
     std::string directory;
-    InitRequest init;          // kInit (its directory is `directory`)
-    bool force = false;        // kInit, kDemo
-    DemoStock demoStock;       // kDemo
-    std::optional<int> store;  // kReindex: only this store
+    InitRequest init;                   // kInit (its directory is `directory`)
+    bool force = false;                 // kInit, kDemo
+    DemoStock demoStock;                // kDemo
+    std::optional<long> demoCustomers;  // kDemo: store 1's customers
+    std::optional<int> store;           // kReindex: only this store
 };
 
 // What is wrong with a command line, for the user.

@@ -140,7 +140,8 @@ void requireSensibleStock(const DemoStock& stock) {
 }  // namespace
 
 std::string makeDemoDataDirectory(const std::string& directory, bool force,
-                                  platform::CivilDate today, const DemoStock& stock) {
+                                  platform::CivilDate today, const DemoStock& stock,
+                                  std::optional<long> storeOneCustomers) {
     requireSensibleStock(stock);
     prepareDataDirectory(directory, force);
     DemoWorld world(DemoDays{today});
@@ -148,7 +149,7 @@ std::string makeDemoDataDirectory(const std::string& directory, bool force,
     DemoRandom random(kSeed);
     makeStock(world, random, stock);
     makeItems(world);
-    makeCustomers(world, random);
+    makeCustomers(world, random, storeOneCustomers);
     makeInvoices(world, random);
     finishStock(world, random);
     finishCustomers(world, random);

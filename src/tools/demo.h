@@ -34,7 +34,11 @@ struct DemoStock {
 // Every date counts back from `today`, the day the demo is made. The
 // directory is made ready as for a fresh one (`force` replaces an existing
 // data directory's files). Returns what was made, for the user.
+// With `storeOneCustomers`, store 1 holds exactly that many customers (1 to
+// 9999), with names as a town's are spread, for trying and measuring the
+// lookups and the index tools on a full-sized store.
 std::string makeDemoDataDirectory(const std::string& directory, bool force,
-                                  platform::CivilDate today, const DemoStock& stock = {});
+                                  platform::CivilDate today, const DemoStock& stock = {},
+                                  std::optional<long> storeOneCustomers = std::nullopt);
 
 }  // namespace reelkeep::tools

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "data/company_file.h"
 #include "tools/demo_words.h"
@@ -19,8 +20,17 @@ struct StorePlan {
     int number;
     long capacity;
     long cells;  // the highest customer number given out
+    long customers;
 };
-constexpr std::array<StorePlan, 2> kStores{{{1, 600, 268}, {2, 400, 164}}};
+constexpr std::array<StorePlan, 2> kStores{{{1, 600, 268, 257}, {2, 400, 164, 157}}};
+
+// Store 1 with exactly `customers`: about one cell in 25 freed by a removal
+// among them, as long as customer numbers last, in a file with as many
+// cells again for the customers still to come.
+StorePlan sizedStore(long customers) {
+    const long cells = std::min(data::kHighestCustomerNumber, customers + customers / 25);
+    return {1, std::min(data::kHighestCustomerNumber, 2 * cells), cells, customers};
+}
 
 constexpr double kDaysPerMonth = 30.42;
 constexpr double kDaysPerYear = 365.25;
@@ -73,7 +83,7 @@ data::CustomerRecordA recordA(DemoWorld& world, DemoRandom& random) {
     const DemoDays& days = world.days;
     namespace w = demo_words;
     data::CustomerRecordA a;
-    a.setText(CustomerA::kLastName, name(random, w::lastNames()));
+    a.setText(CustomerA::kLastName, w::lastName(random.below(w::kSurnameRolls)));
     a.setText(CustomerA::kCardHolderName, name(random, w::firstNames()));
     a.setText(CustomerA::kCardHolderBirthDate, days.text(birthDay(random, days, 18, 75)));
     if (random.chance(50)) {
@@ -237,17 +247,24 @@ void countInvoiceRentals(const DemoDays& days, DemoCustomer& c) {
 
 }  // namespace
 
-void makeCustomers(DemoWorld& world, DemoRandom& random) {
+void makeCustomers(DemoWorld& world, DemoRandom& random, std::optional<long> storeOneCustomers) {
     const DemoDays& days = world.days;
-    for (const StorePlan& plan : kStores) {
+    std::array<StorePlan, 2> plans = kStores;
+    if (storeOneCustomers) plans[0] = sizedStore(*storeOneCustomers);
+    for (const StorePlan& plan : plans) {
         DemoStore store;
         store.number = plan.number;
         store.capacity = plan.capacity;
         store.highest = plan.cells;
-        // Customers signed up one after the other since the opening.
+        // Customers signed up one after the other since the opening. The
+        // removals fall anywhere before the highest cell, each remaining cell
+        // as likely as the next to be one, so that exactly the planned
+        // number of cells stays filled.
         const double span = days.today - 30 - days.opened;
+        long removals = plan.cells - plan.customers;
         for (long cell = 1; cell <= plan.cells; ++cell) {
-            if (cell < plan.cells && random.chance(4)) {
+            if (cell < plan.cells && random.below(plan.cells - cell) < removals) {
+                --removals;
                 store.emptyCells.push_back(cell);
                 continue;
             }

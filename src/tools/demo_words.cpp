@@ -1,28 +1,65 @@
 #include "tools/demo_words.h"
 
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
 namespace reelkeep::tools::demo_words {
 
 namespace {
 
-constexpr std::string_view kLastNames[] = {
-    "SMITH",    "SMITH",     "SMITH",     "SMITHSON",   "SMITHERS",   "JOHNSON",    "JOHNSON",
-    "WILLIAMS", "BROWN",     "BROWN",     "JONES",      "JONES",      "GARCIA",     "MILLER",
-    "DAVIS",    "RODRIGUEZ", "MARTINEZ",  "HERNANDEZ",  "LOPEZ",      "GONZALEZ",   "WILSON",
-    "ANDERSON", "THOMAS",    "TAYLOR",    "MOORE",      "JACKSON",    "MARTIN",     "LEE",
-    "LEE",      "PEREZ",     "THOMPSON",  "WHITE",      "HARRIS",     "SANCHEZ",    "CLARK",
-    "RAMIREZ",  "LEWIS",     "ROBINSON",  "WALKER",     "YOUNG",      "ALLEN",      "KING",
-    "WRIGHT",   "SCOTT",     "TORRES",    "NGUYEN",     "NGUYEN",     "HILL",       "FLORES",
-    "GREEN",    "ADAMS",     "NELSON",    "BAKER",      "HALL",       "RIVERA",     "CAMPBELL",
-    "MITCHELL", "CARTER",    "ROBERTS",   "PHILLIPS",   "EVANS",      "TURNER",     "PARKER",
-    "COLLINS",  "EDWARDS",   "STEWART",   "MORRIS",     "MURPHY",     "COOK",       "ROGERS",
-    "MORGAN",   "PETERSON",  "COOPER",    "REED",       "BAILEY",     "BELL",       "GOMEZ",
-    "KELLY",    "HOWARD",    "WARD",      "COX",        "DIAZ",       "RICHARDSON", "WOOD",
-    "WATSON",   "BROOKS",    "BENNETT",   "GRAY",       "JAMES",      "REYES",      "CRUZ",
-    "HUGHES",   "PRICE",     "MYERS",     "LONG",       "FOSTER",     "SANDERS",    "ROSS",
-    "MORALES",  "POWELL",    "SULLIVAN",  "RUSSELL",    "ORTIZ",      "JENKINS",    "PERRY",
-    "O BRIEN",  "MC DONALD", "VAN HORN",  "DE LA CRUZ", "FITZGERALD", "KOWALSKI",   "YAMAMOTO",
-    "OKAFOR",   "LINDQVIST", "OSTROWSKI", "BECKER",     "HOFFMAN",    "SCHULTZ",    "WAGNER",
-    "NG",       "WU",        "OH",
+// The town's common last names with the families that bear them, in
+// rolls of kSurnameRolls: SMITH is about one customer in 55.
+struct CommonName {
+    std::string_view name;
+    long rolls;
+};
+constexpr CommonName kCommonLastNames[] = {
+    {"SMITH", 180},    {"JOHNSON", 140},  {"WILLIAMS", 120},  {"BROWN", 110},     {"JONES", 110},
+    {"GARCIA", 100},   {"MILLER", 95},    {"DAVIS", 90},      {"RODRIGUEZ", 80},  {"MARTINEZ", 80},
+    {"HERNANDEZ", 70}, {"LOPEZ", 70},     {"GONZALEZ", 65},   {"WILSON", 65},     {"ANDERSON", 65},
+    {"THOMAS", 60},    {"TAYLOR", 60},    {"MOORE", 55},      {"JACKSON", 55},    {"MARTIN", 55},
+    {"LEE", 55},       {"PEREZ", 50},     {"THOMPSON", 50},   {"WHITE", 50},      {"HARRIS", 45},
+    {"SANCHEZ", 45},   {"CLARK", 45},     {"RAMIREZ", 45},    {"LEWIS", 40},      {"ROBINSON", 40},
+    {"NGUYEN", 40},    {"WALKER", 35},    {"YOUNG", 35},      {"ALLEN", 35},      {"KING", 35},
+    {"WRIGHT", 35},    {"SCOTT", 30},     {"TORRES", 30},     {"HILL", 30},       {"FLORES", 30},
+    {"GREEN", 30},     {"ADAMS", 30},     {"NELSON", 30},     {"BAKER", 30},      {"HALL", 30},
+    {"RIVERA", 25},    {"CAMPBELL", 25},  {"MITCHELL", 25},   {"CARTER", 25},     {"ROBERTS", 25},
+    {"PHILLIPS", 20},  {"EVANS", 20},     {"TURNER", 20},     {"PARKER", 20},     {"COLLINS", 20},
+    {"EDWARDS", 20},   {"STEWART", 20},   {"MORRIS", 20},     {"MURPHY", 20},     {"COOK", 20},
+    {"ROGERS", 20},    {"MORGAN", 20},    {"PETERSON", 20},   {"COOPER", 20},     {"REED", 20},
+    {"BAILEY", 20},    {"BELL", 20},      {"GOMEZ", 20},      {"KELLY", 15},      {"HOWARD", 15},
+    {"WARD", 15},      {"COX", 15},       {"DIAZ", 15},       {"RICHARDSON", 15}, {"WOOD", 15},
+    {"WATSON", 15},    {"BROOKS", 15},    {"BENNETT", 15},    {"GRAY", 15},       {"JAMES", 15},
+    {"REYES", 15},     {"CRUZ", 15},      {"HUGHES", 15},     {"PRICE", 15},      {"MYERS", 15},
+    {"LONG", 15},      {"FOSTER", 15},    {"SANDERS", 15},    {"ROSS", 15},       {"MORALES", 15},
+    {"POWELL", 15},    {"SULLIVAN", 15},  {"RUSSELL", 15},    {"ORTIZ", 15},      {"JENKINS", 15},
+    {"PERRY", 15},     {"SMITHSON", 15},  {"SMITHERS", 10},   {"O BRIEN", 10},    {"MC DONALD", 10},
+    {"VAN HORN", 5},   {"DE LA CRUZ", 5}, {"FITZGERALD", 10}, {"KOWALSKI", 10},   {"YAMAMOTO", 10},
+    {"OKAFOR", 5},     {"LINDQVIST", 5},  {"OSTROWSKI", 5},   {"BECKER", 10},     {"HOFFMAN", 10},
+    {"SCHULTZ", 10},   {"WAGNER", 10},    {"NG", 10},         {"WU", 10},         {"OH", 5},
+};
+
+constexpr long commonRolls() {
+    long rolls = 0;
+    for (const CommonName& common : kCommonLastNames) rolls += common.rolls;
+    return rolls;
+}
+static_assert(commonRolls() < kSurnameRolls);
+
+// The rest of the town bears names of a few families each, made of a first
+// part and an ending (ASH + FORD). The first parts are of three letters, so
+// that the endings spread the names over many index keys.
+constexpr std::string_view kNameStarts[] = {
+    "ASH", "ALD", "BAR", "BEL", "BRA", "BRO", "CAL", "CAR", "CHA", "CLA",
+    "COR", "CRA", "DAL", "DUN", "ELL", "FAR", "FOR", "GAR", "HAL", "HAR",
+    "HAY", "HOL", "KEN", "LAN", "LIN", "MAR", "MER", "MID", "NOR", "PEN",
+    "RAD", "RED", "ROS", "SHE", "STA", "SUT", "THO", "WAL", "WES", "WIN",
+};
+constexpr std::string_view kNameEndings[] = {
+    "BURY",  "BY",     "COTT", "DALE",  "DEN",  "FIELD", "FORD", "HAM",   "HILL",
+    "HURST", "INGTON", "LAND", "LEY",   "LOW",  "MAN",   "MORE", "NELL",  "RIDGE",
+    "SON",   "STEAD",  "TON",  "VILLE", "WELL", "WICK",  "WOOD", "WORTH",
 };
 
 constexpr std::string_view kFirstNames[] = {
@@ -144,8 +181,17 @@ constexpr std::string_view kCashiers[] = {"AL", "BK", "CM", "DR", "EJ", "FT"};
 
 }  // namespace
 
-std::span<const std::string_view> lastNames() {
-    return kLastNames;
+std::string lastName(long roll) {
+    if (roll < 0 || roll >= kSurnameRolls) throw std::out_of_range("no such surname roll");
+    for (const CommonName& common : kCommonLastNames) {
+        if (roll < common.rolls) return std::string(common.name);
+        roll -= common.rolls;
+    }
+    constexpr long kEndings = std::size(kNameEndings);
+    constexpr long kMade = std::size(kNameStarts) * kEndings;
+    const long made = roll * kMade / (kSurnameRolls - commonRolls());
+    return std::string(kNameStarts[static_cast<std::size_t>(made / kEndings)]) +
+           std::string(kNameEndings[static_cast<std::size_t>(made % kEndings)]);
 }
 std::span<const std::string_view> firstNames() {
     return kFirstNames;

@@ -3,14 +3,18 @@
 // of. Every name is made up.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace reelkeep::tools::demo_words {
 
-// Listed with repeats where a name is common, so that a store has its
-// share of customers of one name (and names sharing their first letters,
-// as SMITH, SMITHSON and SMITHERS do).
-std::span<const std::string_view> lastNames();
+// A customer's last name, as a town has them: a few names borne by many
+// families (SMITH by about one customer in 55, JOHNSON by one in 70), then
+// fewer and fewer, and a long tail of names borne by a handful; some share
+// their first letters, as SMITH, SMITHSON and SMITHERS do. `roll` is a draw
+// of 0 to kSurnameRolls - 1.
+inline constexpr long kSurnameRolls = 10000;
+std::string lastName(long roll);
 std::span<const std::string_view> firstNames();
 std::span<const std::string_view> childNames();
 std::span<const std::string_view> streets();

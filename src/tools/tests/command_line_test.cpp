@@ -34,6 +34,10 @@ TEST(CommandLine, MistakesAreNamedAndEndWithStatus2) {
                   "--titles must be a number from 1 to 17000"},
              Case{{"demo", "d", "--copies", "500"}, "--copies and --titles go together"},
              Case{{"demo", "d", "--titles=50"}, "--copies and --titles go together"},
+             Case{{"demo", "d", "--customers", "10000"},
+                  "--customers must be a number from 1 to 9999, not \"10000\""},
+             Case{{"demo", "d", "--customers=0"}, "--customers must be a number from 1 to 9999"},
+             Case{{"init", "d", "--customers", "5"}, "arrange init has no option --customers"},
          }) {
         const testing::ToolRun run = runTool(c.arguments);
         EXPECT_EQ(run.status, exit_status::kCannotRun) << c.message;
@@ -72,6 +76,12 @@ TEST(CommandLine, OptionsInBothForms) {
     ASSERT_TRUE(std::holds_alternative<ToolRequest>(large));
     EXPECT_EQ(std::get<ToolRequest>(large).demoStock.copies, 17000);
     EXPECT_EQ(std::get<ToolRequest>(large).demoStock.titles, 5000);
+    EXPECT_EQ(std::get<ToolRequest>(large).demoCustomers, std::nullopt);
+
+    const std::vector<std::string> town{"demo", "--customers=9999", "shop"};
+    const auto customers = parseToolArguments(town);
+    ASSERT_TRUE(std::holds_alternative<ToolRequest>(customers));
+    EXPECT_EQ(std::get<ToolRequest>(customers).demoCustomers, 9999);
 
     const std::vector<std::string> reindex{"reindex", "--store", "2", "shop"};
     const auto store = parseToolArguments(reindex);

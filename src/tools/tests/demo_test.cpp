@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "data/invoices.h"
 #include "data/items.h"
 #include "data/options.h"
+#include "data/store_counters.h"
 #include "tool_fixture.h"
 #include "tools/calendar.h"
 
@@ -149,7 +151,11 @@ TEST_F(Demo, TwoOpenStoresOfCustomersWithTheirHistory) {
         withLastTitles += data::lastTitle(b, 20) != 0;
     }
     EXPECT_EQ(memberships, (std::set<std::string>{"0", "1", "2", "3"}));
-    EXPECT_TRUE(names.contains("SMITH") && names.contains("SMITHSON"));
+    // A name search also finds the longer names it begins (HALL: HALLEY).
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const auto longer = names.upper_bound(name);
+        return longer != names.end() && longer->starts_with(name);
+    }));
     EXPECT_GT(withInvoices, 10);  // all three last invoices on file
     EXPECT_GT(owing, 5);
     EXPECT_GT(out, 5);
@@ -453,6 +459,64 @@ TEST(DemoDirectory, ALargeStockIsTheSameOnEveryRun) {
             exit_status::kDone);
     }
     expectSameFiles(one, other);
+}
+
+// Store 1 of `--customers N`: its live customers by last name, after the
+// store has been checked consistent and its counters agree with the cells.
+std::map<std::string, long> customersAskedFor(long customers, long cells) {
+    ScratchDir dir;
+    const testing::ToolRun run =
+        runTool({"demo", dir.path().string(), "--customers", std::to_string(customers)});
+    EXPECT_EQ(run.status, exit_status::kDone) << run.err;
+    const testing::ToolRun check = runTool({"check", dir.path().string()});
+    EXPECT_EQ(check.status, exit_status::kDone) << check.out;
+
+    platform::ErrorContext errors;
+    data::DataFiles files(dir.prefix(), false, errors);
+    data::kKeyFile.open(files);
+    const data::StoreCounters counters = data::readStoreCounters(files, 1);
+    EXPECT_EQ(counters.highestNumber, static_cast<double>(cells)) << customers;
+    EXPECT_EQ(counters.customersOnFile(), static_cast<double>(customers));
+    EXPECT_GE(counters.capacity, counters.highestNumber);
+    EXPECT_LE(counters.capacity, static_cast<double>(data::kHighestCustomerNumber));
+    std::map<std::string, long> names;
+    data::CustomerFiles store(files, "1");
+    for (long k = 1; k <= cells; ++k) {
+        data::CustomerRecordA a;
+        store.readA(k, a);
+        if (data::isLive(a)) ++names[std::string(a.trimmed(data::CustomerA::kLastName))];
+    }
+    long live = 0;
+    for (const auto& [name, count] : names) live += count;
+    EXPECT_EQ(live, customers);
+    return names;
+}
+
+TEST(DemoDirectory, StoreOneHoldsExactlyTheCustomersAskedFor) {
+    EXPECT_EQ(customersAskedFor(1, 1).size(), 1u);
+    customersAskedFor(9999, 9999);  // every customer number in use, no cell left empty
+}
+
+// A town's names: SMITH the most common at about one customer in 55, no
+// first four letters (the index key) shared by more than a few in a hundred,
+// and most names borne by a handful of families.
+TEST(DemoDirectory, ALargeStoreHasTheLastNamesOfATown) {
+    const std::map<std::string, long> names = customersAskedFor(5000, 5200);
+    const auto most =
+        std::max_element(names.begin(), names.end(),
+                         [](const auto& x, const auto& y) { return x.second < y.second; });
+    EXPECT_EQ(most->first, "SMITH");
+    EXPECT_GT(most->second, 5000 / 100);
+    EXPECT_LT(most->second, 5000 * 3 / 100);
+    std::map<std::string, long> keys;
+    long rare = 0;
+    for (const auto& [name, count] : names) {
+        keys[name.substr(0, 4)] += count;
+        if (count <= 10) ++rare;
+    }
+    for (const auto& [key, count] : keys) EXPECT_LT(count, 5000 * 4 / 100) << key;
+    EXPECT_GT(names.size(), 500u);
+    EXPECT_GT(rare, static_cast<long>(names.size()) * 3 / 4);
 }
 
 TEST(DemoDirectory, CopiesThatCannotBeSpreadOverTheTitlesAreRefused) {

@@ -112,6 +112,7 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     ShowingClock clock(systemClock, display);
     platform::TerminalKeys keys(display);
     platform::Keyboard keyboard(keys);
+    keyboard.setLetters(request.settings.letters);
     platform::TerminalSpeaker bell(clock);
     const auto& alsaDevice = request.settings.alsaDevice;
     const auto alsa = alsaDevice ? platform::AlsaSpeaker::open(*alsaDevice, bell) : nullptr;

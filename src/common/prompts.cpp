@@ -150,11 +150,17 @@ int requiredLevel(const HandOffBlock& block, int slot) {
     return static_cast<int>(std::clamp(level, -kMostLevels, kMostLevels));
 }
 
+// Letters usually arrive as capitals, so a password stored in lower case
+// is also taken typed in capitals.
+bool isPassword(const std::string& typed, const std::string& stored) {
+    return typed == stored || typed == platform::inCapitals(stored);
+}
+
 bool passwordMatches(const Frame& frame, int level, const std::string& typed) {
-    if (typed == frame.masterPassword) return true;
+    if (isPassword(typed, frame.masterPassword)) return true;
     const auto& company = frame.block.companySettings;
     for (int k = 1; k <= level && kLevelPasswordBase + k < static_cast<int>(company.size()); ++k)
-        if (typed == company[kLevelPasswordBase + k]) return true;
+        if (isPassword(typed, company[kLevelPasswordBase + k])) return true;
     return false;
 }
 

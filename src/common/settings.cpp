@@ -34,19 +34,12 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
 bool onOff(std::string_view key, std::string_view value) {
-    const std::string word = upper(value);
+    const std::string word = platform::inCapitals(value);
     if (word == "ON") return true;
     if (word == "OFF") return false;
     throw BadValue{std::string(key) + " must be ON or OFF, not " + quoted(value)};
@@ -85,7 +78,8 @@ void requirePlainAscii(std::string_view key, std::string_view value) {
 
 std::string printerDestination(std::string_view value) {
     for (std::string_view kind : {"file:", "pipe:", "device:", "pdf:"}) {
-        if (value.size() > kind.size() && upper(value.substr(0, kind.size())) == upper(kind))
+        if (value.size() > kind.size() &&
+            platform::inCapitals(value.substr(0, kind.size())) == platform::inCapitals(kind))
             return std::string(kind) + std::string(trim(value.substr(kind.size())));
     }
     throw BadValue{"printer must be file:PATH, pipe:COMMAND, device:PATH or pdf:PATH, not " +
@@ -94,7 +88,7 @@ std::string printerDestination(std::string_view value) {
 
 std::optional<std::string> alsaDevice(std::string_view value) {
     constexpr std::string_view kAlsa = "ALSA";
-    const std::string word = upper(value);
+    const std::string word = platform::inCapitals(value);
     if (word == "BELL") return std::nullopt;
     if (word == kAlsa) return "default";
     if (word.starts_with(std::string(kAlsa) + ":")) {
@@ -105,13 +99,21 @@ std::optional<std::string> alsaDevice(std::string_view value) {
 }
 
 std::string displayMode(std::string_view value) {
-    const std::string word = upper(value);
+    const std::string word = platform::inCapitals(value);
     if (word == kColorDisplay || word == kMonochromeDisplay) return word;
     throw BadValue{"display must be GRAPHICS/COLOR or MONOCHROME, not " + quoted(value)};
 }
 
+platform::Letters letters(std::string_view value) {
+    const std::string word = platform::inCapitals(value);
+    if (word == "CAPITALS") return platform::Letters::Capitals;
+    if (word == "CAPS-LOCK") return platform::Letters::CapsLock;
+    if (word == "AS-TYPED") return platform::Letters::AsTyped;
+    throw BadValue{"letters must be CAPITALS, CAPS-LOCK or AS-TYPED, not " + quoted(value)};
+}
+
 std::string networkKeyword(std::string_view value) {
-    const std::string word = upper(value);
+    const std::string word = platform::inCapitals(value);
     if (word.empty() || word == "NETBIOS") return word;
     throw BadValue{"network must be NETBIOS or empty, not " + quoted(value)};
 }
@@ -162,6 +164,7 @@ const std::map<std::string, Setter, std::less<>>& setters() {
              }},
             {"options_reload", [](Settings& s, auto k, auto v) { s.optionsReload = onOff(k, v); }},
             {"master_password", [](Settings& s, auto, auto v) { s.masterPassword = v; }},
+            {"letters", [](Settings& s, auto, auto v) { s.letters = letters(v); }},
         };
         const char* levelKeys[] = {"level.add", "level.edit", "level.remove", "level.options"};
         for (int i = 0; i < 4; ++i)
@@ -222,7 +225,7 @@ std::optional<std::string> decodeMacro(std::string_view text) {
         }
         const auto close = text.find('}', i);
         if (close == std::string_view::npos) return std::nullopt;
-        const auto found = named.find(upper(text.substr(i + 1, close - i - 1)));
+        const auto found = named.find(platform::inCapitals(text.substr(i + 1, close - i - 1)));
         if (found == named.end()) return std::nullopt;
         out += found->second;
         i = close;

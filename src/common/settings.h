@@ -48,6 +48,10 @@
 //                      (default OFF)
 //   master_password    accepted by every password check (default QUILMORE;
 //                      empty = no master password)
+//   letters            how typed letters arrive while the programs have Caps
+//                      Lock on: CAPITALS (the default: always capitals),
+//                      CAPS-LOCK (capitals, Shift gives lower case) or
+//                      AS-TYPED
 
 #include <array>
 #include <optional>
@@ -57,6 +61,7 @@
 #include <vector>
 
 #include "common/handoff.h"
+#include "platform/keyboard.h"
 
 namespace reelkeep::common {
 
@@ -94,6 +99,7 @@ struct Settings {
     std::string printoutHeading;
     bool optionsReload = false;
     std::string masterPassword = "QUILMORE";
+    platform::Letters letters = platform::Letters::Capitals;
 };
 
 // A settings file that cannot be used; the message names the file and line.

@@ -39,10 +39,14 @@ void Keyboard::queueInFront(const std::deque<Key>& keys) {
 
 Key Keyboard::applyCapsLock(Key key) const {
     if (!capsLock_ || key.extended()) return key;
-    if (key.code >= 'a' && key.code <= 'z')
-        return Key{static_cast<std::uint8_t>(key.code - 32), key.scan};
-    if (key.code >= 'A' && key.code <= 'Z')
-        return Key{static_cast<std::uint8_t>(key.code + 32), key.scan};
+    switch (letters_) {
+        case Letters::Capitals:
+            return Key{capitalOf(key.code), key.scan};
+        case Letters::CapsLock:
+            return Key{isLowerLetter(key.code) ? capitalOf(key.code) : lowerOf(key.code), key.scan};
+        case Letters::AsTyped:
+            break;
+    }
     return key;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace reelkeep::platform {
@@ -52,6 +53,26 @@ constexpr Key character(char c) {
 }
 constexpr Key extendedKey(std::uint8_t scanCode) {
     return Key{0, scanCode};
+}
+
+// Typed letters change case only within plain ASCII: the accented letters
+// of the PC character set have codes of their own.
+constexpr bool isLowerLetter(std::uint8_t code) {
+    return code >= 'a' && code <= 'z';
+}
+constexpr bool isCapitalLetter(std::uint8_t code) {
+    return code >= 'A' && code <= 'Z';
+}
+constexpr std::uint8_t capitalOf(std::uint8_t code) {
+    return isLowerLetter(code) ? static_cast<std::uint8_t>(code - ('a' - 'A')) : code;
+}
+constexpr std::uint8_t lowerOf(std::uint8_t code) {
+    return isCapitalLetter(code) ? static_cast<std::uint8_t>(code + ('a' - 'A')) : code;
+}
+inline std::string inCapitals(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(capitalOf(static_cast<std::uint8_t>(c)));
+    return out;
 }
 
 // The keys the programs name. Screens compare keys with these, never with
@@ -103,6 +124,15 @@ class KeySource {
     virtual std::optional<Key> read(std::optional<std::chrono::milliseconds> timeout) = 0;
 };
 
+// What Caps Lock does to typed letters. A terminal can neither set Caps
+// Lock nor show its light, and people type capitals with Shift, so the
+// installation chooses how the programs' Caps Lock works.
+enum class Letters {
+    Capitals,  // every letter a capital, with or without Shift
+    CapsLock,  // the PC's Caps Lock: capitals, and Shift gives lower case
+    AsTyped,   // letters as typed
+};
+
 class Keyboard {
   public:
     explicit Keyboard(KeySource& source) : source_(source) {}
@@ -118,8 +148,9 @@ class Keyboard {
     // Puts keys in front of whatever the user has typed ahead, in order.
     void queueInFront(const std::deque<Key>& keys);
 
-    // Caps Lock cannot be set on a terminal, so it is emulated: while on, the
-    // case of typed letters is inverted (capitals unless Shift is held).
+    // Caps Lock is emulated: while it is on, typed letters arrive as the
+    // Letters setting says; while it is off, as typed.
+    void setLetters(Letters letters) { letters_ = letters; }
     void setCapsLock(bool on) { capsLock_ = on; }
     bool capsLock() const { return capsLock_; }
     void setNumLock(bool on) { numLock_ = on; }
@@ -131,6 +162,7 @@ class Keyboard {
 
     KeySource& source_;
     std::deque<Key> queued_;
+    Letters letters_ = Letters::Capitals;
     bool capsLock_ = false;
     bool numLock_ = false;
 };

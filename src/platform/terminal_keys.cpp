@@ -75,7 +75,7 @@ std::optional<Key> altCharacter(unsigned char c) {
     if (c == '-') return extended(130);
     if (c == '=') return extended(131);
     if (c == 8 || c == 127) return extended(14);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    c = capitalOf(c);
     if (c >= 'A' && c <= 'Z') {
         for (std::size_t i = 0; i < sizeof kLetterRows - 1; ++i) {
             if (kLetterRows[i] == static_cast<char>(c)) return extended(16 + static_cast<int>(i));

@@ -153,6 +153,19 @@ TEST_F(CommandScreen, RunsTheTypedCommandAndWaitsForEnterOrEsc) {
     EXPECT_EQ(h.programs().commands, (std::vector<std::string>{"ls -l /tmp", "pwd"}));
 }
 
+TEST(CommandScreenLetters, CommandsArriveAsTypedWhateverTheLettersSetting) {
+    using platform::Letters;
+    for (const Letters letters : {Letters::Capitals, Letters::CapsLock, Letters::AsTyped}) {
+        SCOPED_TRACE(static_cast<int>(letters));
+        Harness h;
+        prepare(h);
+        h.keyboard().setLetters(letters);
+        h.type("grep -i Smith").press(kEnter).press(kEnter).press(kEsc);
+        EXPECT_EQ(runJump(h, [&] { dosFunctionScreen(h.frame()); }), Jump::Reset);
+        EXPECT_EQ(h.programs().commands, std::vector<std::string>{"grep -i Smith"});
+    }
+}
+
 TEST_F(CommandScreen, NoCommandOpensTheShellAndComesStraightBack) {
     h.press(kEnter).then([&] {
         EXPECT_EQ(h.programs().shells, 1);
@@ -184,7 +197,7 @@ class PasswordCheck : public ::testing::Test {
         h.keyboard().setCapsLock(false);
         auto& company = h.block().companySettings;
         company[29] = "ALPHA";
-        company[30] = "BRAVO";
+        company[30] = "bravo";
         company[31] = "CHARLIE";
         h.block().requiredLevels[slot::kEditCustomers] = "2";
     }
@@ -204,21 +217,31 @@ class PasswordCheck : public ::testing::Test {
 };
 
 TEST_F(PasswordCheck, LevelsUpToTheRequiredOneAndTheMasterPasswordAreAccepted) {
+    using platform::Letters;
     struct Case {
+        Letters letters;
         const char* typed;  // as the user types it, Caps Lock being switched on
         bool accepted;
     };
     const Case cases[] = {
-        {"alpha", true},     // level 1
-        {"bravo", true},     // level 2
-        {"quilmore", true},  // master password
-        {"charlie", false},  // level 3 is not enough
-        {"ALPHA", false},    // typed with Shift: arrives in lower case
-        {"alph", false},    {"alphaa", false},
+        {Letters::Capitals, "alpha", true},     // level 1
+        {Letters::Capitals, "Alpha", true},     // with Shift: capitals all the same
+        {Letters::Capitals, "bravo", true},     // level 2, stored in lower case
+        {Letters::Capitals, "quilmore", true},  // master password
+        {Letters::Capitals, "charlie", false},  // level 3 is not enough
+        {Letters::Capitals, "alph", false},
+        {Letters::Capitals, "alphaa", false},
+        {Letters::CapsLock, "ALPHA", false},  // typed with Shift: arrives in lower case
+        {Letters::CapsLock, "BRAVO", true},   // arrives as stored
+        {Letters::AsTyped, "bravo", true},
+        {Letters::AsTyped, "BRAVO", true},   // the stored one in capitals
+        {Letters::AsTyped, "Bravo", false},  // neither as stored nor in capitals
+        {Letters::AsTyped, "alpha", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(::testing::Message() << c.typed << " letters " << static_cast<int>(c.letters));
         SetUp();
+        h.keyboard().setLetters(c.letters);
         h.speaker().played.clear();
         h.type(c.typed).press(kEnter);
         // A wrong password asks again; Esc then gives up.

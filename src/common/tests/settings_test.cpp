@@ -72,6 +72,9 @@ TEST(SettingsFile, EveryKeyReachesItsSetting) {
         {"options_reload = ON", [](auto& s) { EXPECT_TRUE(s.optionsReload); }},
         {"master_password = Open Sesame",
          [](auto& s) { EXPECT_EQ(s.masterPassword, "Open Sesame"); }},
+        {"letters = caps-lock", [](auto& s) { EXPECT_EQ(s.letters, platform::Letters::CapsLock); }},
+        {"letters = AS-TYPED", [](auto& s) { EXPECT_EQ(s.letters, platform::Letters::AsTyped); }},
+        {"letters = Capitals", [](auto& s) { EXPECT_EQ(s.letters, platform::Letters::Capitals); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -95,6 +98,7 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
     EXPECT_FALSE(s.singleStore);
     EXPECT_FALSE(s.optionsReload);
     EXPECT_EQ(s.masterPassword, "QUILMORE");
+    EXPECT_EQ(s.letters, platform::Letters::Capitals);
 }
 
 TEST(SettingsFile, LayoutOfLines) {
@@ -138,6 +142,7 @@ TEST(SettingsFile, FaultsNameTheFileAndLine) {
         {"printer_type = 3", "site.cfg:1: printer_type must be a whole number from 1 to 2"},
         {"message_delay = -5", "site.cfg:1: message_delay must be a number from 0 to 1000000"},
         {"idle_poll_limit = lots", "site.cfg:1: idle_poll_limit must be a number"},
+        {"letters = upper", "site.cfg:1: letters must be CAPITALS, CAPS-LOCK or AS-TYPED"},
         {"printer = lpt1",
          "site.cfg:1: printer must be file:PATH, pipe:COMMAND, device:PATH or pdf:PATH"},
         {"printer = file:", "site.cfg:1: printer must be file:PATH"},

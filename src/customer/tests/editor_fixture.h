@@ -92,18 +92,11 @@ class EditorFixture : public CustomerFixture {
         customers.writeB(cell, b);
     }
 
-    // Types what the program is to receive: the editor's frame switches
-    // Caps Lock on, which turns the case of typed letters round.
+    // Types what the program is to receive, lower-case letters too: the
+    // letters arrive as typed from here on.
     Harness& typeReceived(std::string_view text) {
-        std::string typed(text);
-        for (char& c : typed) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            } else if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        return h.type(typed);
+        h.keyboard().setLetters(platform::Letters::AsTyped);
+        return h.type(text);
     }
 };
 

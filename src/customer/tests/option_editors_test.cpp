@@ -125,16 +125,16 @@ TEST(CityOptions, TypedValuesAreShownAndSavedOnEsc) {
     f.h.type("12345-6789").press(kEnter);    // its zip code
     f.h.press(kEnter);                       // entry 2 name kept
     f.h.then([&] {
-        EXPECT_EQ(f.h.text(6, 1, 38), " 1: jOE'S fERRY" + std::string(12, ' ') + "12345-6789 ");
+        EXPECT_EQ(f.h.text(6, 1, 38), " 1: JOE'S FERRY" + std::string(12, ' ') + "12345-6789 ");
     });
     f.h.press(kEsc);
     f.runCities();
     const auto lines = f.fileLines();
-    EXPECT_EQ(lines[lineOf(options::kCities, 1) - 1], "jOE'S fERRY") << "a quote is stored as '";
+    EXPECT_EQ(lines[lineOf(options::kCities, 1) - 1], "JOE'S FERRY") << "a quote is stored as '";
     EXPECT_EQ(lines[lineOf(kZipFileList, 1) - 1], "12345-6789");
     EXPECT_EQ(lines[lineOf(options::kCities, 2) - 1], "CITY2");
     EXPECT_EQ(lines[lineOf(options::kCities, 0) - 1], "NONE ASSIGNED");
-    EXPECT_EQ(f.entry(options::kCities, 1), "jOE'S fERRY") << "the block carries it on";
+    EXPECT_EQ(f.entry(options::kCities, 1), "JOE'S FERRY") << "the block carries it on";
     EXPECT_EQ(f.entry(options::kSaleTypes, 1), "NOT FOR SALE");
 }
 

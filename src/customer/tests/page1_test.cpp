@@ -208,6 +208,29 @@ TEST(EditorPage1, LastNameMustBeginWithACapitalLetter) {
     }
 }
 
+// A clerk types a name with Shift held for its first letter.
+TEST(EditorPage1, ANameTypedWithShiftArrivesAsTheLettersSettingSays) {
+    using platform::Letters;
+    struct Case {
+        Letters letters;
+        const char* stored;  // ANAME: refused by the last-name rule
+    };
+    for (const Case& c :
+         {Case{Letters::Capitals, "NEWCOMB     "}, Case{Letters::CapsLock, "ANAME       "},
+          Case{Letters::AsTyped, "Newcomb     "}}) {
+        SCOPED_TRACE(c.stored);
+        EditorFixture f;
+        f.fileCustomers(1);
+        f.edit(1);
+        f.h.keyboard().setLetters(c.letters);
+        f.h.type("Newcomb").press(kEnter).press(kEnter).press(kEsc);
+        // A refused name keeps the editor in field 1; Esc then leaves.
+        f.h.press(kEsc);
+        EXPECT_TRUE(f.runEditor());
+        EXPECT_EQ(f.fieldA(1, CustomerA::kLastName), c.stored);
+    }
+}
+
 TEST(EditorPage1, ChangedNameOrPhoneMovesTheirIndexEntries) {
     struct Case {
         const char* what;

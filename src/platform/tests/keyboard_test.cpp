@@ -35,24 +35,33 @@ std::vector<Key> pollAll(Keyboard& keyboard) {
     return out;
 }
 
-TEST(Keyboard, CapsLockInvertsTheCaseOfTypedLettersOnly) {
+TEST(Keyboard, CapsLockTurnsTypedLettersAsTheLettersSettingSays) {
     struct Case {
+        Letters letters;
         bool capsLock;
         std::string typed;
         std::string arrives;
     };
     const Case cases[] = {
-        {false, "Smith 12-b", "Smith 12-b"},
-        {true, "Smith 12-b", "sMITH 12-B"},
+        {Letters::Capitals, true, "Newcomb 12-b", "NEWCOMB 12-B"},
+        {Letters::CapsLock, true, "Newcomb 12-b", "nEWCOMB 12-B"},
+        {Letters::AsTyped, true, "Newcomb 12-b", "Newcomb 12-b"},
+        // With Caps Lock off (a command line, the key test) letters always
+        // arrive as typed.
+        {Letters::Capitals, false, "Newcomb 12-b", "Newcomb 12-b"},
+        {Letters::CapsLock, false, "Newcomb 12-b", "Newcomb 12-b"},
         // Accented letters are CP437 codes above 127 and stay as they are.
-        {true, "\x82\x90", "\x82\x90"},
+        {Letters::Capitals, true, "\x82\x90", "\x82\x90"},
+        {Letters::CapsLock, true, "\x82\x90", "\x82\x90"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.typed << " letters " << static_cast<int>(c.letters)
+                                        << " Caps Lock " << c.capsLock);
         TypedKeys source;
         for (Key key : keys(c.typed)) source.typed.push_back(key);
         source.typed.push_back(functionKey(1));
         Keyboard keyboard(source);
+        keyboard.setLetters(c.letters);
         keyboard.setCapsLock(c.capsLock);
         std::vector<Key> expected = keys(c.arrives);
         expected.push_back(functionKey(1));

@@ -157,8 +157,7 @@ TEST(CriteriaChecks, DatesAreNormalisedAndABadOneIsEnteredAgain) {
 }
 
 TEST(CriteriaChecks, PeriodAndChoiceTakeOnlyTheirExactLetters) {
-    // Caps Lock is on in the form, so the script types small letters for
-    // capitals and capitals for small letters.
+    // Letters arrive as typed, so small letters reach the form too.
     struct Case {
         int page;
         int field;
@@ -167,14 +166,15 @@ TEST(CriteriaChecks, PeriodAndChoiceTakeOnlyTheirExactLetters) {
         bool refused;
     };
     const Case cases[] = {
-        {1, 4, "b", "B", false}, {1, 4, "a", "A", false}, {1, 4, "A", "C", true},
-        {1, 4, "d", "C", true},  {1, 4, " ", "C", true},  {2, 1, "t", "T", false},
-        {2, 1, "C", "C", true},  {2, 1, "x", "C", true},
+        {1, 4, "B", "B", false}, {1, 4, "A", "A", false}, {1, 4, "a", "C", true},
+        {1, 4, "D", "C", true},  {1, 4, " ", "C", true},  {2, 1, "T", "T", false},
+        {2, 1, "c", "C", true},  {2, 1, "X", "C", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + " in field " + std::to_string(c.field));
         StatsFixture f;
         auto& h = f.h;
+        h.keyboard().setLetters(platform::Letters::AsTyped);
         if (c.page == 2) h.press(F(3));
         toField(h, c.field);
         h.type(c.typed).press(kEnter).then([&] {

@@ -73,6 +73,17 @@ void expandMacro(const HandOffBlock& block, int number, std::array<bool, kMacros
     playing[number] = false;
 }
 
+// The function key an extended key acts as, 0 for none. The key bar labels
+// F1 and F2 "CURSOR" with arrows and F3 and F4 "PAGE", so Up and Down act as
+// F1 and F2 and PgUp and PgDn as F3 and F4.
+int actingFunctionKey(Key key) {
+    if (key == platform::kUp) return 1;
+    if (key == platform::kDown) return 2;
+    if (key == platform::kPageUp) return 3;
+    if (key == platform::kPageDown) return 4;
+    return platform::functionKeyNumber(key);
+}
+
 // The verdict of the field kind on a typed character.
 enum class Verdict { Take, Bell, TooLarge };
 struct Check {
@@ -161,7 +172,7 @@ class Entry {
     }
 
     std::optional<EntryResult> handleExtended(Key key) {
-        const int function = platform::functionKeyNumber(key);
+        const int function = actingFunctionKey(key);
         if (key == platform::kLeft) {
             backspace();
         } else if (key == platform::kRight) {

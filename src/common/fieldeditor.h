@@ -14,6 +14,10 @@
 // through EntryInterrupts; those leave by a jump, and should one come back
 // the entry goes on.
 //
+// Cursor keys. Up and Down act as F1 and F2, PgUp and PgDn as F3 and F4,
+// wherever the request lets those function keys work (F2 acting as Enter
+// too); elsewhere they ring the bell like the function key would.
+//
 // Waits (see common/waits.h for the whole mapping):
 //   - a limit message ("TOO LARGE!", "TOO SMALL!") stays until a key is
 //     typed, at most kLimitMessageWait (1200 ms, for the 700 polls it was);

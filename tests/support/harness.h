@@ -31,6 +31,8 @@ using platform::kEnter;
 using platform::kEsc;
 using platform::kHome;
 using platform::kLeft;
+using platform::kPageDown;
+using platform::kPageUp;
 using platform::kRight;
 using platform::kTab;
 using platform::kUp;

@@ -469,6 +469,40 @@ TEST(FieldEditorKeys, EndTheEntryOnlyWhenTheRequestNamesThem) {
     }
 }
 
+TEST(FieldEditorKeys, CursorKeysActAsTheFunctionKeysTheKeyBarLabelsThemWith) {
+    struct Case {
+        const char* what;
+        EndingKeys ending;
+        bool f2AsEnter;
+        Key key;
+        std::optional<KeyClass> keyClass;  // nothing: the key rings and Enter ends
+    };
+    const Case cases[] = {
+        {"Up as F1", {KeyClass::F1}, false, kUp, KeyClass::F1},
+        {"Down as F2", {KeyClass::F2}, false, kDown, KeyClass::F2},
+        {"Down as F2 acting as Enter", {}, true, kDown, KeyClass::Enter},
+        {"PgUp as F3", {KeyClass::F3, KeyClass::F4}, false, kPageUp, KeyClass::F3},
+        {"PgDn as F4", {KeyClass::F3, KeyClass::F4}, false, kPageDown, KeyClass::F4},
+        {"Up where F1 is refused", {KeyClass::F2, KeyClass::F3}, true, kUp, std::nullopt},
+        {"Down where F2 is refused", {KeyClass::F1}, false, kDown, std::nullopt},
+        {"PgUp where F3 is refused", {KeyClass::F4}, false, kPageUp, std::nullopt},
+        {"PgDn where F4 is refused", {KeyClass::F3}, false, kPageDown, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editing e;
+        ask(e.request(), FieldKind::Text, 5, 0, 0);
+        e.request().endingKeys = c.ending;
+        e.request().f2AsEnter = c.f2AsEnter;
+        e.h.type("AB").press(c.key).press(kEnter);
+        const auto result = e.run();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->keyClass, c.keyClass.value_or(KeyClass::Enter));
+        EXPECT_EQ(result->text, "AB");
+        EXPECT_EQ(e.bells(), c.keyClass ? 0 : 1);
+    }
+}
+
 TEST(FieldEditorKeys, RefusedAndOrdinaryMeaningsOfSpecialKeys) {
     struct Case {
         const char* what;

@@ -154,6 +154,25 @@ TEST(EditorFrame, SkippedFieldsArePassedGoingForwardButNotGoingBack) {
     f.runEditor();
 }
 
+TEST(EditorFrame, CursorKeysMoveBetweenFieldsAndPagesAsTheKeyBarSays) {
+    EditorFixture f;
+    f.fileCustomers(1);
+    f.edit(1);
+    f.h.press(kDown).then([&] { EXPECT_TRUE(f.cursorAt(4, 27)) << "field 2"; });
+    f.h.press(kDown).then([&] { EXPECT_TRUE(f.cursorAt(4, 53)) << "field 3"; });
+    f.h.press(kUp).then([&] { EXPECT_TRUE(f.cursorAt(4, 27)) << "field 2 again"; });
+    f.h.press(kPageDown).then([&] {
+        EXPECT_EQ(f.program().state.editorPage, 2);
+        EXPECT_TRUE(f.cursorAt(3, 29));
+    });
+    f.h.press(kPageUp).then([&] {
+        EXPECT_EQ(f.program().state.editorPage, 1);
+        EXPECT_TRUE(f.cursorAt(3, 27));
+    });
+    f.h.press(kEsc);
+    EXPECT_TRUE(f.runEditor());
+}
+
 TEST(EditorFrame, FirstAndLastFieldsFollowEachOther) {
     EditorFixture f;
     f.fileCustomers(1);

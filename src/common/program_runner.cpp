@@ -110,7 +110,8 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     platform::Video video;
     platform::TerminalDisplay display(video, block.displayMode == kMonochromeDisplay);
     ShowingClock clock(systemClock, display);
-    platform::TerminalKeys keys(display);
+    platform::CursesInput input;
+    platform::TerminalKeys keys(display, input, request.settings.escapeWait);
     platform::Keyboard keyboard(keys);
     keyboard.setLetters(request.settings.letters);
     platform::TerminalSpeaker bell(clock);
@@ -144,7 +145,7 @@ int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
     std::string problem;
     int status = kStartFailed;
     try {
-        platform::TerminalSession session;
+        platform::TerminalSession session(request.settings.escapeWait);
         status = runOnConsole(session, request, program, problem);
     } catch (const std::exception& error) {
         // The session is over here, so the message lands on a sane terminal.

@@ -22,6 +22,9 @@ namespace reelkeep::common {
 
 namespace {
 
+// Longer, and a typed Esc would seem not to work at all.
+constexpr long kLongestEscapeWait = 5000;
+
 // A value that does not fit its key; parseSettings adds the file and line.
 struct BadValue {
     std::string message;
@@ -165,6 +168,10 @@ const std::map<std::string, Setter, std::less<>>& setters() {
             {"options_reload", [](Settings& s, auto k, auto v) { s.optionsReload = onOff(k, v); }},
             {"master_password", [](Settings& s, auto, auto v) { s.masterPassword = v; }},
             {"letters", [](Settings& s, auto, auto v) { s.letters = letters(v); }},
+            {"escape_wait",
+             [](Settings& s, auto k, auto v) {
+                 s.escapeWait = std::chrono::milliseconds(wholeNumber(k, v, 0, kLongestEscapeWait));
+             }},
         };
         const char* levelKeys[] = {"level.add", "level.edit", "level.remove", "level.options"};
         for (int i = 0; i < 4; ++i)

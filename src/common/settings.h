@@ -52,8 +52,12 @@
 //                      Lock on: CAPITALS (the default: always capitals),
 //                      CAPS-LOCK (capitals, Shift gives lower case) or
 //                      AS-TYPED
+//   escape_wait        how long, in milliseconds, the rest of a key sequence
+//                      may take to follow its ESC before the ESC is the Esc
+//                      key, 0-5000 (default 100)
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +66,7 @@
 
 #include "common/handoff.h"
 #include "platform/keyboard.h"
+#include "platform/terminal_keys.h"
 
 namespace reelkeep::common {
 
@@ -100,6 +105,7 @@ struct Settings {
     bool optionsReload = false;
     std::string masterPassword = "QUILMORE";
     platform::Letters letters = platform::Letters::Capitals;
+    std::chrono::milliseconds escapeWait = platform::kDefaultEscapeWait;
 };
 
 // A settings file that cannot be used; the message names the file and line.

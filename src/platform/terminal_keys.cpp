@@ -365,8 +365,8 @@ void KeyDecoder::timeout() {
     pending_.clear();
 }
 
-std::optional<int> TerminalKeys::getInput(int waitMs) {
-    wtimeout(stdscr, waitMs);
+std::optional<int> CursesInput::get(std::optional<std::chrono::milliseconds> wait) {
+    wtimeout(stdscr, wait ? static_cast<int>(wait->count()) : -1);
     const int input = wgetch(stdscr);
     if (input == ERR) return std::nullopt;
     return input;
@@ -382,15 +382,15 @@ std::optional<Key> TerminalKeys::read(std::optional<std::chrono::milliseconds> t
             if (!display_.tooSmall()) return key;
             continue;
         }
-        int waitMs = -1;
+        std::optional<std::chrono::milliseconds> wait;
         if (decoder_.waiting()) {
-            waitMs = static_cast<int>(kEscapeWait.count());
+            wait = escapeWait_;
         } else if (limited) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            waitMs = static_cast<int>(std::max<long long>(left.count(), 0));
+            wait = std::max(left, std::chrono::milliseconds(0));
         }
-        const auto input = getInput(waitMs);
+        const auto input = input_.get(wait);
         if (!input) {
             if (decoder_.waiting()) {
                 decoder_.timeout();

@@ -15,7 +15,7 @@
 //   Alt-1 .. Alt-0  ESC followed by the digit: scan 120-129; ESC and a
 //                 letter is that Alt-letter, ESC "-" and "=" scan 130, 131
 //   Esc           alone, as code 27, once no sequence followed it within the
-//                 escape wait (kEscapeWait)
+//                 escape wait (a setting; kDefaultEscapeWait)
 //   Enter         CR and LF both 13; Tab 9; Backspace 8 and 127 both 8;
 //                 Shift-Tab (0, 15); the numeric keypad in application mode
 //                 types its digits and signs
@@ -39,8 +39,11 @@ namespace reelkeep::platform {
 class TerminalDisplay;
 
 // How long the rest of an escape sequence may take to arrive after its ESC;
-// an ESC with nothing after it by then is the Esc key.
-inline constexpr std::chrono::milliseconds kEscapeWait{25};
+// an ESC with nothing after it by then is the Esc key. A slow link (ssh over
+// a busy line) can part a function key's ESC from the rest of it by tens of
+// milliseconds, and Esc means SAVE & EXIT in the editor, so the default
+// waits long enough for that and is still too short to feel.
+inline constexpr std::chrono::milliseconds kDefaultEscapeWait{100};
 
 class KeyDecoder {
   public:
@@ -64,20 +67,37 @@ class KeyDecoder {
     std::deque<Key> keys_;
 };
 
-// The real keyboard: curses input, decoded. Every read first brings the
+// Where the units of terminal input come from.
+class TerminalInput {
+  public:
+    virtual ~TerminalInput() = default;
+    // One unit of input (a byte 0-255 or a curses key code) within the wait
+    // (std::nullopt waits for ever); nullopt when none came.
+    virtual std::optional<int> get(std::optional<std::chrono::milliseconds> wait) = 0;
+};
+
+// The terminal's input as curses reads it.
+class CursesInput final : public TerminalInput {
+  public:
+    std::optional<int> get(std::optional<std::chrono::milliseconds> wait) override;
+};
+
+// The real keyboard: terminal input, decoded, an ESC waiting at most the
+// escape wait for the rest of its sequence. Every read first brings the
 // display up to date, since a program that asks for a key wants the user to
 // see its screen. While the terminal is too small to show the screen, typed
 // keys are dropped: the user cannot see what they would do.
 class TerminalKeys final : public KeySource {
   public:
-    explicit TerminalKeys(TerminalDisplay& display) : display_(display) {}
+    TerminalKeys(TerminalDisplay& display, TerminalInput& input,
+                 std::chrono::milliseconds escapeWait)
+        : display_(display), input_(input), escapeWait_(escapeWait) {}
     std::optional<Key> read(std::optional<std::chrono::milliseconds> timeout) override;
 
   private:
-    // One unit of input within the wait (-1 waits for ever); nullopt when none came.
-    std::optional<int> getInput(int waitMs);
-
     TerminalDisplay& display_;
+    TerminalInput& input_;
+    std::chrono::milliseconds escapeWait_;
     KeyDecoder decoder_;
 };
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "platform/curses_wide.h"
-#include "platform/terminal_keys.h"
 
 // term.h declares tigetstr and tiparm; it must come after curses.h.
 #include <term.h>
@@ -128,7 +127,7 @@ void removeHandlers() {
 
 }  // namespace
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(std::chrono::milliseconds escapeWait) {
     if (restore.open) throw std::logic_error("the terminal is already in use");
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw std::runtime_error("standard input and output must be a terminal");
@@ -151,7 +150,7 @@ TerminalSession::TerminalSession() {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     scrollok(stdscr, FALSE);
-    set_escdelay(static_cast<int>(kEscapeWait.count()));
+    set_escdelay(static_cast<int>(escapeWait.count()));
     prepareRestoreBytes();
     restore.open = true;
     restore.active = true;

@@ -4,7 +4,7 @@
 //
 // In raw mode every key reaches the program as a character: Ctrl-C, Ctrl-D,
 // Ctrl-Z, Ctrl-S and Ctrl-Q are keys, never signals or flow control. Esc is
-// told from the start of a key sequence after kEscapeWait.
+// told from the start of a key sequence after the escape wait.
 //
 // The terminal is restored when the session ends, when the program calls
 // exit(), before another program is started in its place, on a fatal signal
@@ -12,6 +12,8 @@
 // SIGABRT: restored, then the signal takes its course as before) and on
 // std::terminate. Only the character type of the locale is set (UTF-8,
 // falling back to C.UTF-8), so number formatting stays that of the C locale.
+
+#include <chrono>
 
 namespace reelkeep::platform {
 
@@ -29,8 +31,9 @@ class TerminalSession final : public TerminalHandover {
   public:
     // Throws std::runtime_error when standard input or output is not a
     // terminal, or the terminal type is unknown; std::logic_error when a
-    // session is already open.
-    TerminalSession();
+    // session is already open. Curses waits the escape wait for the rest of
+    // a key sequence it knows, as the key decoder does for the others.
+    explicit TerminalSession(std::chrono::milliseconds escapeWait);
     ~TerminalSession() override;
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;

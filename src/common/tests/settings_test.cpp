@@ -75,6 +75,8 @@ TEST(SettingsFile, EveryKeyReachesItsSetting) {
         {"letters = caps-lock", [](auto& s) { EXPECT_EQ(s.letters, platform::Letters::CapsLock); }},
         {"letters = AS-TYPED", [](auto& s) { EXPECT_EQ(s.letters, platform::Letters::AsTyped); }},
         {"letters = Capitals", [](auto& s) { EXPECT_EQ(s.letters, platform::Letters::Capitals); }},
+        {"escape_wait = 250",
+         [](auto& s) { EXPECT_EQ(s.escapeWait, std::chrono::milliseconds(250)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -99,6 +101,7 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
     EXPECT_FALSE(s.optionsReload);
     EXPECT_EQ(s.masterPassword, "QUILMORE");
     EXPECT_EQ(s.letters, platform::Letters::Capitals);
+    EXPECT_EQ(s.escapeWait, std::chrono::milliseconds(100));
 }
 
 TEST(SettingsFile, LayoutOfLines) {
@@ -143,6 +146,8 @@ TEST(SettingsFile, FaultsNameTheFileAndLine) {
         {"message_delay = -5", "site.cfg:1: message_delay must be a number from 0 to 1000000"},
         {"idle_poll_limit = lots", "site.cfg:1: idle_poll_limit must be a number"},
         {"letters = upper", "site.cfg:1: letters must be CAPITALS, CAPS-LOCK or AS-TYPED"},
+        {"escape_wait = 5001", "site.cfg:1: escape_wait must be a whole number from 0 to 5000"},
+        {"escape_wait = 0.1", "site.cfg:1: escape_wait must be a whole number"},
         {"printer = lpt1",
          "site.cfg:1: printer must be file:PATH, pipe:COMMAND, device:PATH or pdf:PATH"},
         {"printer = file:", "site.cfg:1: printer must be file:PATH"},

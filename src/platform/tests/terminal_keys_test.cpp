@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "curses_screen.h"
 #include "key_printing.h"
 #include "platform/curses_wide.h"
+#include "platform/terminal_display.h"
+#include "platform/video.h"
 
 namespace reelkeep::platform {
 
@@ -175,6 +179,63 @@ TEST(KeyDecoder, WaitsOnlyWhileASequenceIsOpen) {
     decoder.timeout();
     EXPECT_FALSE(decoder.waiting());
     EXPECT_FALSE(decoder.take());
+}
+
+// Terminal input as it comes over a link: each byte at its moment, on a
+// clock of its own that only the waits move, so no test waits itself.
+class LinkInput final : public TerminalInput {
+  public:
+    struct Arrival {
+        int atMs;
+        char byte;
+    };
+    explicit LinkInput(std::vector<Arrival> arrivals)
+        : arrivals_(arrivals.begin(), arrivals.end()) {}
+
+    std::optional<int> get(std::optional<std::chrono::milliseconds> wait) override {
+        if (arrivals_.empty()) throw std::logic_error("read past the last byte");
+        const Arrival next = arrivals_.front();
+        if (wait && next.atMs > nowMs_ + wait->count()) {
+            nowMs_ += static_cast<int>(wait->count());
+            return std::nullopt;
+        }
+        nowMs_ = std::max(nowMs_, next.atMs);
+        arrivals_.pop_front();
+        return static_cast<unsigned char>(next.byte);
+    }
+
+  private:
+    std::deque<Arrival> arrivals_;
+    int nowMs_ = 0;
+};
+
+TEST(TerminalKeys, ASequenceSplitWithinTheEscapeWaitIsOneKey) {
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds escapeWait;
+        int pauseMs;  // between the ESC of F1 and its "OP"
+        std::vector<Key> keys;
+    };
+    using std::chrono::milliseconds;
+    const Case cases[] = {
+        {"a slow link within the default wait", kDefaultEscapeWait, 60, {ext(59)}},
+        {"a wait too short for the link", milliseconds(25), 60, {chr(27), chr('O'), chr('P')}},
+        {"Esc, then O and P typed later", kDefaultEscapeWait, 150, {chr(27), chr('O'), chr('P')}},
+    };
+    CursesScreen screen("xterm-256color", 25, 80);
+    Video video;
+    TerminalDisplay display(video, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The x typed a second later ends the keys to read.
+        LinkInput input({{0, '\x1b'}, {c.pauseMs, 'O'}, {c.pauseMs, 'P'}, {1000, 'x'}});
+        TerminalKeys keys(display, input, c.escapeWait);
+        std::vector<Key> read;
+        for (Key key = keys.read(std::nullopt).value(); key != chr('x');
+             key = keys.read(std::nullopt).value())
+            read.push_back(key);
+        EXPECT_EQ(read, c.keys);
+    }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class PtyChild {
             // tests in this process leave handlers of their own).
             for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
             {
-                TerminalSession session;
+                TerminalSession session(kDefaultEscapeWait);
                 char byte = 'R';
                 (void)!write(ready[1], &byte, 1);
                 (void)!read(go[0], &byte, 1);
@@ -204,7 +204,8 @@ TEST(TerminalSession, KeysTypedOnTheTerminalArriveAsPcKeys) {
             Video video;
             video.put(0, 1, 1, "READY", 0x1E);
             TerminalDisplay display(video, false);
-            TerminalKeys keys(display);
+            CursesInput input;
+            TerminalKeys keys(display, input, kDefaultEscapeWait);
             for (int i = 0; i < 7; ++i) {
                 const auto key = keys.read(std::chrono::milliseconds(5000));
                 const char pair[2] = {static_cast<char>(key ? key->code : 0xFF),
@@ -257,7 +258,7 @@ TEST(TerminalSession, CtrlCStopsARunningCommandAndOnlyTheCommand) {
 
 TEST(TerminalSession, RefusesToStartWithoutATerminal) {
     if (isatty(0) && isatty(1)) GTEST_SKIP() << "the tests run on a terminal";
-    EXPECT_THROW(TerminalSession{}, std::runtime_error);
+    EXPECT_THROW(TerminalSession{kDefaultEscapeWait}, std::runtime_error);
 }
 
 }  // namespace

@@ -164,7 +164,27 @@ WeekdayResult weekday(const HandOffBlock& block, std::string_view dateText) {
     return result;
 }
 
-DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed) {
+namespace {
+
+// The years after this one that a two-digit year may still mean.
+constexpr int kTwoDigitYearsAhead = 10;
+
+// The four-digit year of a two-digit one: the latest year with those last
+// two digits that is not more than ten years after this year.
+std::string fourDigitYear(std::string_view twoDigits, int thisYear) {
+    const int lastYear = thisYear + kTwoDigitYearsAhead;
+    const int digits = static_cast<int>(fieldValue(twoDigits));
+    const int back = ((lastYear - digits) % 100 + 100) % 100;
+    return std::to_string(lastYear - back);
+}
+
+}  // namespace
+
+DateCheckResult dateCheck(const Frame& frame, std::string_view typed) {
+    return dateCheck(frame.block, typed, static_cast<int>(dateSplit(frame.todayText).year));
+}
+
+DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed, int thisYear) {
     const DateCheckResult refused{true, std::string(typed)};
     std::string text(typed);
 
@@ -194,7 +214,7 @@ DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed) {
     const float monthValue = fieldValue(month);
     if (monthValue < 1 || monthValue > 12) return refused;
     if (year.size() == 2) {
-        year = "19" + year;
+        year = fourDigitYear(year, thisYear);
     } else if (year.size() != 4) {
         return refused;
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/frame.h"
 #include "common/handoff.h"
 #include "platform/clock.h"
 
@@ -88,11 +89,18 @@ WeekdayResult weekday(const HandOffBlock& block, std::string_view dateText);
 
 // Checks a typed date and brings it into its standard form. Accepted are
 // month, day and year of one or two digits, one or two digits and two or
-// four digits, separated by "-" (a two-digit year is 19xx); the year must be
-// 1850-2099 and the day must exist in that month (29 February only in leap
-// years). A month and a two-digit year alone ("12-88", "5-88") stand for the
-// last day of that month, with February always the 28th.
-DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed);
+// four digits, separated by "-"; the year must be 1850-2099 and the day must
+// exist in that month (29 February only in leap years). A month and a
+// two-digit year alone ("12-88", "5-88") stand for the last day of that
+// month, with February always the 28th.
+// A two-digit year is the one among the hundred years that end ten years
+// after thisYear (in 2026: 1937-2036), so that birth dates and the expiry
+// dates of bank cards both come out right ("1-5-88" is 01-05-1988, "12-28"
+// is 12-31-2028).
+DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed, int thisYear);
+// The same for a date typed on one of the program's screens: around the
+// year of the program's today.
+DateCheckResult dateCheck(const Frame& frame, std::string_view typed);
 
 // Checks a typed time of day on the 12-hour clock: 4 or 5 characters, the
 // hour (1-12) and the minutes (0-59) of one or two characters each on either

@@ -63,7 +63,7 @@ std::string framed(std::string_view text, int width) {
 }
 
 bool takeDate(CustomerProgram& program, std::string& value) {
-    common::DateCheckResult checked = common::dateCheck(program.block(), value);
+    common::DateCheckResult checked = common::dateCheck(program.frame, value);
     if (checked.error) {
         program.bell();
         program.beep();

@@ -255,7 +255,7 @@ std::optional<std::string> checkedAnswer(StatisticsProgram& program, int page, i
                                          std::string typed) {
     bool refused = false;
     if (question(page, field).kind == FieldKind::Date) {
-        auto checked = common::dateCheck(program.block(), typed);
+        auto checked = common::dateCheck(program.frame, typed);
         refused = checked.error;
         typed = std::move(checked.text);
     } else if (isField(page, field, MovieField::kPeriod)) {

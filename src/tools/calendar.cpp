@@ -7,7 +7,10 @@ namespace reelkeep::tools {
 
 namespace {
 constexpr std::size_t kDateLength = 10;
-}
+// A stored date has a four-digit year: no year around which two-digit years
+// are read comes into it.
+constexpr int kAnyYear = 2000;
+}  // namespace
 
 Calendar::Calendar() {
     common::fillDateTables(block_);
@@ -15,7 +18,7 @@ Calendar::Calendar() {
 
 bool Calendar::isDate(std::string_view stored) const {
     if (stored.size() != kDateLength) return false;
-    const common::DateCheckResult checked = common::dateCheck(block_, stored);
+    const common::DateCheckResult checked = common::dateCheck(block_, stored, kAnyYear);
     // The check also accepts short typed forms; a stored date must already
     // be in the standard form.
     return !checked.error && checked.text == stored;

@@ -177,9 +177,37 @@ TEST_F(Dates, DateCheckAcceptsAndNormalises) {
         {"04-90", "04-30-1990"},
     };
     for (const Case& c : cases) {
-        const DateCheckResult result = dateCheck(block, c.typed);
+        const DateCheckResult result = dateCheck(block, c.typed, 2026);
         EXPECT_FALSE(result.error) << c.typed;
         EXPECT_EQ(result.text, c.expected) << c.typed;
+    }
+}
+
+TEST_F(Dates, DateCheckReadsTwoDigitYearsInTheHundredYearsEndingTenYearsAhead) {
+    struct Case {
+        int thisYear;
+        const char* typed;
+        const char* expected;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {2026, "2-3-15", "02-03-2015"},
+        {2026, "12-28", "12-31-2028"},
+        {2026, "1-1-36", "01-01-2036"},  // the last year of the hundred
+        {2026, "1-1-37", "01-01-1937"},  // the first
+        {2026, "1-1-00", "01-01-2000"},
+        {2026, "1-5-88", "01-05-1988"},
+        {2026, "1-1-1915", "01-01-1915"},  // four digits stay as typed
+        {2026, "1-1-2040", "01-01-2040"},
+        {1995, "1-1-05", "01-01-2005"},
+        {1995, "1-1-06", "01-01-1906"},
+        {2095, "1-1-05", nullptr},  // 2105: beyond the years a date may have
+        {2095, "1-1-06", "01-01-2006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " in " << c.thisYear);
+        const DateCheckResult result = dateCheck(block, c.typed, c.thisYear);
+        EXPECT_EQ(result.error, c.expected == nullptr);
+        EXPECT_EQ(result.text, c.expected ? c.expected : c.typed);
     }
 }
 
@@ -195,7 +223,7 @@ TEST_F(Dates, DateCheckRefusesAndKeepsTheTypedText) {
           // as typed, outside the standard form.
           " 1-5-88", "1 -5-88", "1-5 -88", "1.-5-88", "+1-5-88", "1-5-8 ", "12-21-19 8",
           "ab-cd-efgh"}) {
-        const DateCheckResult result = dateCheck(block, typed);
+        const DateCheckResult result = dateCheck(block, typed, 2026);
         EXPECT_TRUE(result.error) << '"' << typed << '"';
         EXPECT_EQ(result.text, typed);
     }

@@ -85,6 +85,9 @@ TEST(EditorPage1, DatesAreCheckedAndStoredInTheirStandardForm) {
              Case{"an impossible birth date", 5, "02-30-1990", true, "01-01-1970"},
              Case{"a cleared card expiration", 24, "  ", true, "01-01-1970"},
              Case{"a card expiration", 24, "12.31.99", false, "12-31-1999"},
+             // Two-digit years reach ten years past today (12-22-2026).
+             Case{"a birth date of this century", 3, "2/3/15", false, "02-03-2015"},
+             Case{"a card expiring in two years", 24, "12/28", false, "12-31-2028"},
          }) {
         EditorFixture f;
         f.fileCustomers(1);

@@ -77,6 +77,10 @@ void TerminalDisplay::setMonochrome(bool monochrome) {
     valid_ = false;
 }
 
+TerminalDisplay::Origin TerminalDisplay::centred() {
+    return {(LINES - kRows) / 2, (COLS - kColumns) / 2};
+}
+
 bool TerminalDisplay::tooSmall() const {
     return LINES < kRows || COLS < kColumns;
 }
@@ -98,7 +102,8 @@ void TerminalDisplay::drawCell(int index, Cell cell) {
     setcchar(&drawn, glyph, look.attributes, pair, nullptr);
     // The n-character form never moves the cursor, so the last cell of the
     // screen can be written without scrolling.
-    mvwadd_wchnstr(stdscr, index / kColumns, index % kColumns, &drawn, 1);
+    mvwadd_wchnstr(stdscr, origin_.row + index / kColumns, origin_.column + index % kColumns,
+                   &drawn, 1);
 }
 
 void TerminalDisplay::placeCursor() {
@@ -107,7 +112,7 @@ void TerminalDisplay::placeCursor() {
         if (curs_set(shape) == ERR && shape == 2) curs_set(1);
         cursorShape_ = shape;
     }
-    wmove(stdscr, video_.cursorRow() - 1, video_.cursorColumn() - 1);
+    wmove(stdscr, origin_.row + video_.cursorRow() - 1, origin_.column + video_.cursorColumn() - 1);
 }
 
 void TerminalDisplay::showEnlargeMessage() {
@@ -136,6 +141,10 @@ void TerminalDisplay::refresh() {
     }
     if (enlargeShown_) {
         enlargeShown_ = false;
+        valid_ = false;
+    }
+    if (centred() != origin_) {
+        origin_ = centred();
         valid_ = false;
     }
     if (valid_ && video_.generation() == drawnGeneration_) return;

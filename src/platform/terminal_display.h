@@ -4,9 +4,9 @@
 // Only cells that changed since the last drawing are written (the Video's
 // generation tells whether anything changed at all), then the cursor is put
 // where the Video has it, shown as an underline or a block, or hidden.
-// The 80 x 25 screen sits in the top left corner of a larger terminal; a
-// smaller one shows only "Please enlarge the terminal to at least 80 x 25"
-// and the size it has until it is resized.
+// The 80 x 25 screen stands in the middle of a larger terminal (the margins
+// blank); a smaller one shows only "Please enlarge the terminal to at least
+// 80 x 25" and the size it has until it is resized.
 //
 // Colours: the attribute byte is foreground (bits 0-3), background (bits
 // 4-6) and blink (bit 7, shown as blinking text). The PC's colour numbers
@@ -43,6 +43,13 @@ class TerminalDisplay {
 
   private:
     enum class Palette { Monochrome, Eight, Sixteen };
+    // Where the screen's top left cell stands on the terminal, 0-based.
+    struct Origin {
+        int row = 0;
+        int column = 0;
+        bool operator==(const Origin&) const = default;
+    };
+    static Origin centred();
     void drawCell(int index, Cell cell);
     void placeCursor();
     void showEnlargeMessage();
@@ -53,6 +60,7 @@ class TerminalDisplay {
     bool monochrome_ = false;
     short firstPair_ = 1;
     Page drawn_{};
+    Origin origin_{};
     bool valid_ = false;
     bool enlargeShown_ = false;
     std::uint64_t drawnGeneration_ = 0;

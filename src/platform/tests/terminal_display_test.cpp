@@ -145,9 +145,51 @@ TEST(TerminalDisplay, TooSmallTerminalAsksToBeEnlargedUntilResized) {
     resizeterm(30, 100);
     display.redrawAll();
     EXPECT_FALSE(display.tooSmall());
-    EXPECT_EQ(screen.row(1).substr(0, 4), "MENU");
+    EXPECT_EQ(screen.row(3).substr(10, 4), "MENU") << "in the middle";
     EXPECT_FALSE(screen.shows(kEnlargeMessage));
-    EXPECT_EQ(screen.row(12).substr(80), std::string(20, ' '));
+    EXPECT_EQ(screen.row(12).substr(90), std::string(10, ' '));
+}
+
+TEST(TerminalDisplay, ALargerTerminalShowsTheScreenInItsMiddle) {
+    struct Case {
+        int lines;
+        int columns;
+        int top;  // terminal row and column of the screen's row 1, column 1
+        int left;
+    };
+    for (const Case& c :
+         {Case{25, 80, 1, 1}, Case{40, 120, 8, 21}, Case{26, 81, 1, 1}, Case{27, 83, 2, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.lines);
+        CursesScreen screen("xterm-256color", c.lines, c.columns);
+        Video video;
+        TerminalDisplay display(video, false);
+        video.put(0, 1, 1, "TOP", 0x1E);
+        video.put(0, 25, 78, "END", 0x1E);
+        video.locate(12, 34);
+        video.showCursor(true);
+        display.refresh();
+        // The cursor first: reading cells back moves curses' own.
+        EXPECT_EQ(getcury(stdscr), c.top - 1 + 11);
+        EXPECT_EQ(getcurx(stdscr), c.left - 1 + 33);
+        EXPECT_EQ(screen.row(c.top).substr(c.left - 1, 3), "TOP");
+        EXPECT_EQ(screen.row(c.top + 24).substr(c.left + 76, 3), "END");
+        EXPECT_EQ(screen.at(c.top, c.left).foreground, COLOR_YELLOW + 8);
+    }
+}
+
+TEST(TerminalDisplay, ResizingALargerTerminalMovesTheScreenWithItsMiddle) {
+    CursesScreen screen("xterm-256color", 25, 80);
+    Video video;
+    TerminalDisplay display(video, false);
+    video.put(0, 1, 1, "MENU", 0x07);
+    display.refresh();
+    resizeterm(35, 100);
+    display.redrawAll();
+    EXPECT_EQ(screen.row(6).substr(10, 4), "MENU");
+    EXPECT_EQ(screen.row(1), std::string(100, ' ')) << "nothing left where it stood";
+    video.put(0, 1, 5, "X", 0x07);  // one changed cell, drawn where the screen is now
+    display.refresh();
+    EXPECT_EQ(screen.row(6).substr(10, 5), "MENUX");
 }
 
 }  // namespace

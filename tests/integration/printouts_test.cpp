@@ -177,8 +177,15 @@ class PrivateCups {
 
     // A raw queue that passes every job on unchanged to its job files.
     void addRawQueue(const std::string& queue) const {
-        const auto added = lpadmin("-p " + queue +
-                                   " -E -v capture:" + (dir_ / "out" / queue).string() + " -m raw");
+        const std::string arguments =
+            "-p " + queue + " -E -v capture:" + (dir_ / "out" / queue).string() + " -m raw";
+        // A scheduler that has just started may still refuse a connection
+        // while it sets itself up on a busy machine: ask again for a while.
+        CommandResult added = lpadmin(arguments);
+        for (int tries = 0; added.status != 0 && tries < 50; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            added = lpadmin(arguments);
+        }
         ASSERT_EQ(added.status, 0) << added.output;
     }
 
@@ -262,7 +269,9 @@ class PrivateCups {
                 return "cupsd ended at its start: " + contents(dir_ / "log/cupsd.out") +
                        contents(dir_ / "log/error_log");
             }
-            if (lpstat("-r").status == 0) return {};
+            // lpstat ends well whether or not it reached the scheduler; only
+            // its answer tells.
+            if (lpstat("-r").output.starts_with("scheduler is running")) return {};
             std::this_thread::sleep_for(100ms);
         }
         return "cupsd did not answer on " + socket() + ": " + contents(dir_ / "log/error_log");

@@ -104,7 +104,8 @@ std::string printerSetting(const HandOffBlock& block, const Settings& settings) 
 int runOnConsole(platform::TerminalSession& session, const StartRequest& request,
                  const ProgramDescription& program, std::string& exitReason) {
     platform::HostProgramStarter host(session);
-    HandOffBlock block = startingBlock(host.receivedHandOff(), request, session.colours());
+    HandOffBlock block = startingBlock(host.receivedHandOff(), request,
+                                       coloursWanted(session.colours(), std::getenv("NO_COLOR")));
 
     platform::SystemClock systemClock;
     platform::Video video;

@@ -8,12 +8,11 @@
 
 namespace reelkeep::common {
 
-HandOffBlock startingBlock(std::string_view received, const StartRequest& request,
-                           bool colourTerminal) {
+HandOffBlock startingBlock(std::string_view received, const StartRequest& request, bool colours) {
     HandOffBlock block;
     if (received.empty()) {
         Settings settings = request.settings;
-        if (!settings.displayChosen && !colourTerminal)
+        if (!settings.displayChosen && !colours)
             settings.displayMode = std::string(kMonochromeDisplay);
         fillBlockFromSettings(block, settings);
         return block;
@@ -33,6 +32,10 @@ void loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block) {
     if (files.exists(data::files::kDaily)) data::loadDaily(files, block.dailyValues);
     if (files.exists(data::files::kOptions)) data::loadOptions(files, block.options);
     block.skipTable = data::loadSkipTable(files);
+}
+
+bool coloursWanted(bool terminalHasColours, const char* noColor) {
+    return terminalHasColours && (noColor == nullptr || *noColor == '\0');
 }
 
 void setToday(Frame& frame) {

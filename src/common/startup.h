@@ -19,9 +19,16 @@ namespace reelkeep::common {
 // HandOffFormatError for received bytes that are not a block.
 // Filling a block, the suite's menu program chose the display mode by the
 // video adapter; here, unless the settings name one, a terminal without
-// colours (colourTerminal false) is the monochrome display.
+// colours, or a user who wants none (colours false), gets the monochrome
+// display.
 HandOffBlock startingBlock(std::string_view received, const StartRequest& request,
-                           bool colourTerminal = true);
+                           bool colours = true);
+
+// Whether the screen may be in colour where the settings leave it to the
+// terminal: the terminal has colours and the user has not asked for none
+// with the common NO_COLOR convention (the variable set and not empty;
+// noColor is its value, null when it is not set).
+bool coloursWanted(bool terminalHasColours, const char* noColor);
 
 // No program of the suite handed a block over: the program was started by
 // hand, and the block holds only what the settings gave it.

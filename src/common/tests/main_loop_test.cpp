@@ -300,21 +300,27 @@ TEST(StartingBlock, ReceivedOrFilledFromTheSettings) {
     EXPECT_THROW(startingBlock("not a block", request), HandOffFormatError);
 }
 
-TEST(StartingBlock, TerminalWithoutColoursIsTheMonochromeDisplayUnlessTheSettingsSay) {
+TEST(StartingBlock, TerminalWithoutColoursOrNoColorIsTheMonochromeDisplayUnlessTheSettingsSay) {
     struct Case {
         const char* what;
         std::optional<std::string> display;  // in the settings file
         bool colourTerminal;
-        bool received;  // a block came from the program that started this one
+        const char* noColor;  // NO_COLOR's value, null when not set
+        bool received;        // a block came from the program that started this one
         std::string mode;
         int editingAttribute;
     };
     const Case cases[] = {
-        {"colour terminal", std::nullopt, true, false, "GRAPHICS/COLOR", 79},
-        {"terminal without colours", std::nullopt, false, false, "MONOCHROME", 112},
-        {"the settings choose colour", "GRAPHICS/COLOR", false, false, "GRAPHICS/COLOR", 79},
-        {"the settings choose monochrome", "MONOCHROME", true, false, "MONOCHROME", 112},
-        {"a received block keeps its own", std::nullopt, false, true, "GRAPHICS/COLOR", 79},
+        {"colour terminal", std::nullopt, true, nullptr, false, "GRAPHICS/COLOR", 79},
+        {"terminal without colours", std::nullopt, false, nullptr, false, "MONOCHROME", 112},
+        {"NO_COLOR set", std::nullopt, true, "1", false, "MONOCHROME", 112},
+        {"NO_COLOR set but empty", std::nullopt, true, "", false, "GRAPHICS/COLOR", 79},
+        {"the settings choose colour", "GRAPHICS/COLOR", false, nullptr, false, "GRAPHICS/COLOR",
+         79},
+        {"the settings choose colour over NO_COLOR", "GRAPHICS/COLOR", true, "1", false,
+         "GRAPHICS/COLOR", 79},
+        {"the settings choose monochrome", "MONOCHROME", true, nullptr, false, "MONOCHROME", 112},
+        {"a received block keeps its own", std::nullopt, false, "1", true, "GRAPHICS/COLOR", 79},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,7 +330,8 @@ TEST(StartingBlock, TerminalWithoutColoursIsTheMonochromeDisplayUnlessTheSetting
         HandOffBlock sent;
         fillBlockFromSettings(sent, Settings{});
         const std::string received = c.received ? encodeHandOff(sent) : "";
-        const HandOffBlock block = startingBlock(received, request, c.colourTerminal);
+        const HandOffBlock block =
+            startingBlock(received, request, coloursWanted(c.colourTerminal, c.noColor));
         EXPECT_EQ(block.displayMode, c.mode);
         EXPECT_EQ(block.colorNumbers[23], c.editingAttribute);
     }

@@ -26,12 +26,14 @@ bool startedByHand(Frame& frame) {
     return frame.console.programs.receivedHandOff().empty();
 }
 
-void loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block) {
+bool loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block) {
     if (files.exists(data::files::kCompany))
         data::loadCompany(files, block.companySettings, block.companyTable);
     if (files.exists(data::files::kDaily)) data::loadDaily(files, block.dailyValues);
-    if (files.exists(data::files::kOptions)) data::loadOptions(files, block.options);
+    const bool optionsRead = files.exists(data::files::kOptions);
+    if (optionsRead) data::loadOptions(files, block.options);
     block.skipTable = data::loadSkipTable(files);
+    return optionsRead;
 }
 
 bool coloursWanted(bool terminalHasColours, const char* noColor) {

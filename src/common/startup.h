@@ -40,8 +40,9 @@ bool startedByHand(Frame& frame);
 // (OPTIONS.DTA) and the customer editor's skip table (SKIP.DTA). Whichever
 // program filled the block hands it on to the next, so every one of them
 // fills all of it. Every file is only read; a missing one leaves its values
-// empty (without SKIP.DTA no field is skipped).
-void loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block);
+// empty (without SKIP.DTA no field is skipped). True when the option lists
+// were read, all of them.
+bool loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block);
 
 // Today's date text (MM-DD-YYYY) and day number into the frame, from the
 // system date; the block's calendar tables must be in place.

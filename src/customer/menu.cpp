@@ -5,6 +5,7 @@
 #include "common/ask.h"
 #include "common/screen.h"
 #include "customer/program.h"
+#include "customer/start_up.h"
 #include "data/number_text.h"
 #include "data/options.h"
 #include "data/stock.h"
@@ -86,6 +87,7 @@ Place menuEntry(CustomerProgram& program) {
     // A program switch that failed (the sibling is missing) closed the
     // files before the error screen's reset came back here.
     if (!program.files.isOpen(data::slot::kKeys)) data::kKeyFile.open(program.files);
+    loadStartingValues(program);
     if (state.skipTableChanged) data::saveSkipTable(program.files, block.skipTable);
     state.skipTableChanged = false;
     state.customerSaved = false;

@@ -34,6 +34,10 @@ constexpr int kEntries = 25;
 constexpr int kNameWidth = 20;
 constexpr int kZipWidth = 10;
 
+// Below the lists, above the key bar.
+constexpr int kMessageRow = 20;
+constexpr std::string_view kNotSaved = " CHANGES NOT SAVED: OPTIONS.DTA COULD NOT BE READ WHOLE! ";
+
 // What sets the two editors apart.
 struct OptionList {
     std::string_view title;
@@ -110,7 +114,7 @@ class OptionEditor final : public common::FormPage {
     common::FormStep handle(common::KeyClass key, int /*place*/) override {
         redisplay();
         if (key != common::KeyClass::Esc) abandonChanges();
-        if (program_.state.optionsChanged) data::saveOptions(program_.files, options_);
+        if (program_.state.optionsChanged) save();
         return common::FormStep::leave();
     }
 
@@ -147,8 +151,7 @@ class OptionEditor final : public common::FormPage {
                        common::KeyLabels{{1, std::string("CURSOR") + glyph::kArrowUp},
                                          {2, std::string("CURSOR") + glyph::kArrowDown},
                                          {10, " ABORT "}});
-        if (program_.block().settings[common::setting::kOptionsReload] == "ON")
-            data::loadOptions(program_.files, options_);
+        if (program_.block().settings[common::setting::kOptionsReload] == "ON") load();
         if (kind_.withZipCodes) paintColumnHeads();
         for (int i = 0; i <= kEntries; ++i) {
             program_.write(rowOf(i), leftOf(i), rightIn(std::to_string(i), 2) + ": ",
@@ -175,8 +178,26 @@ class OptionEditor final : public common::FormPage {
 
     // Back to the lists as last saved.
     void abandonChanges() {
-        data::loadOptions(program_.files, options_);
+        load();
         program_.state.optionsChanged = false;
+    }
+
+    // A failed read leaves the table as it was (the error screen follows).
+    void load() {
+        data::loadOptions(program_.files, options_);
+        program_.optionsWhole = true;
+    }
+
+    // The file holds the lists of every program of the suite, so only a
+    // table that holds them all may replace it.
+    void save() {
+        if (program_.optionsWhole) {
+            data::saveOptions(program_.files, options_);
+            return;
+        }
+        program_.beep();
+        program_.put(kMessageRow, 1, kNotSaved, common::attr::kCursor);
+        program_.pauseForMessage(3);
     }
 
     CustomerProgram& program_;

@@ -73,6 +73,15 @@ struct CustomerProgram {
     TextsA lastRecordA{};
     // The one screen save area (match list, removal summary).
     common::ScreenSaveArea savedScreen{};
+    // The option table holds every list of OPTIONS.DTA: as the suite's menu
+    // program handed it over, or as read whole from the file. Lists that
+    // were never read are empty, and saving them would wipe the lists the
+    // other programs of the suite use.
+    bool optionsWhole = true;
+    // Started by hand, the values the start-up reads from the data
+    // directory are not all in yet: a load that failed is run again when
+    // the error screen's reset comes back to the menu.
+    bool startingValuesPending = false;
 
     // The customer files of the current store (MaintenanceState::storeText).
     data::CustomerFiles storeFiles() { return data::CustomerFiles(files, state.storeText); }

@@ -39,10 +39,16 @@ Place runPlace(CustomerProgram& program, Place place) {
 }  // namespace
 
 void startUp(CustomerProgram& program) {
-    auto& files = program.files;
-    data::kKeyFile.open(files);
-    if (!common::startedByHand(program.frame)) return;
-    common::loadDataDirectoryValues(files, program.block());
+    program.startingValuesPending = common::startedByHand(program.frame);
+    data::kKeyFile.open(program.files);
+    loadStartingValues(program);
+}
+
+void loadStartingValues(CustomerProgram& program) {
+    if (!program.startingValuesPending) return;
+    program.optionsWhole = false;
+    program.optionsWhole = common::loadDataDirectoryValues(program.files, program.block());
+    program.startingValuesPending = false;
 }
 
 common::ProgramPlaces<Place> programPlaces(CustomerProgram& program) {

@@ -26,4 +26,8 @@ common::ProgramPlaces<Place> programPlaces(CustomerProgram& program);
 // daily or options file leaves those values empty.
 void startUp(CustomerProgram& program);
 
+// The start-up's loads from the data directory, when they have not yet all
+// succeeded (a failure goes to the error screen; the next call tries again).
+void loadStartingValues(CustomerProgram& program);
+
 }  // namespace reelkeep::customer

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "customer/editor.h"
 #include "customer/program.h"
+#include "customer/start_up.h"
 #include "customer_fixture.h"
 #include "data/options.h"
 #include "platform/glyphs.h"
@@ -208,6 +210,67 @@ TEST(OptionEditors, RefusedPasswordLeavesWithoutTheScreen) {
     f.h.press(kEsc);
     EXPECT_TRUE(f.h.run([&] { runCityOptionsEditor(f.program()); }));
     EXPECT_FALSE(f.h.shows("EDIT CITY OPTIONS"));
+}
+
+// Started by hand, the program reads COMPANY.DTA, DAILY.DTA and
+// OPTIONS.DTA into an empty block. When one of them cannot be read, the
+// error screen's reset reads them again rather than running on with lists
+// that were never read, so a save in an option editor never cuts OPTIONS.DTA
+// down to the one list it edits.
+TEST(OptionsReadAtStartUp, AFailedReadIsRetriedByTheResetAndTheSavedFileKeepsEveryList) {
+    struct Case {
+        const char* name;
+        std::function<void(OptionsFixture&)> damage;
+    };
+    const Case cases[] = {
+        {"company file one line short",
+         [](OptionsFixture& f) { f.dir.write("COMPANY.DTA", "ACME\r\n"); }},
+        {"daily file a directory",
+         [](OptionsFixture& f) { std::filesystem::create_directory(f.dir.path() / "DAILY.DTA"); }},
+        {"options file of 50 lines",
+         [](OptionsFixture& f) {
+             f.dir.write("OPTIONS.DTA", f.dir.read("OPTIONS.DTA").substr(0, 50 * 9));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsFixture f;
+        const std::string goodOptions = f.dir.read("OPTIONS.DTA");
+        f.h.block().options = {};
+        c.damage(f);
+        auto& h = f.h;
+        h.then([&] { EXPECT_TRUE(h.shows("ERROR DETECTED")) << h.screen(); }).press(kEnter);
+        h.then([&] {
+            EXPECT_TRUE(h.shows("ERROR DETECTED")) << "the reset reads the files again";
+            std::filesystem::remove_all(f.dir.path() / "DAILY.DTA");
+            std::filesystem::remove(f.dir.path() / "COMPANY.DTA");
+            f.dir.write("OPTIONS.DTA", goodOptions);
+        });
+        h.press(kEnter).timeout();
+        h.then([&] { EXPECT_TRUE(h.shows("EDIT CUSTOMERS MENU")) << h.screen(); });
+        h.type("4").then([&] { EXPECT_EQ(h.text(6, 5, 5), "CITY1") << h.screen(); });
+        h.type("Hilltown").press(kEnter).press(kEsc).timeout();
+        EXPECT_FALSE(h.run([&] { runCustomerProgram(h.frame()); }));
+        const auto lines = f.fileLines();
+        EXPECT_EQ(lines[lineOf(options::kCities, 1) - 1], "HILLTOWN");
+        EXPECT_EQ(lines[lineOf(options::kBankCards, 1) - 1], "CARD1");
+        EXPECT_EQ(lines[lineOf(kZipFileList, 25) - 1], "ZIP25");
+    }
+}
+
+TEST(OptionsReadAtStartUp, WithoutAnOptionsFileTheEditorsSaveNothing) {
+    OptionsFixture f;
+    std::filesystem::remove(f.dir.path() / "OPTIONS.DTA");
+    f.h.block().options = {};
+    auto& h = f.h;
+    h.timeout().type("5").type("vISA").press(kEnter).press(kEsc);
+    h.then([&] {
+        EXPECT_TRUE(h.shows("CHANGES NOT SAVED: OPTIONS.DTA COULD NOT BE READ WHOLE!"))
+            << h.screen();
+    });
+    h.timeout().then([&] { EXPECT_TRUE(h.shows("EDIT CUSTOMERS MENU")) << h.screen(); });
+    EXPECT_FALSE(h.run([&] { runCustomerProgram(h.frame()); }));
+    EXPECT_FALSE(f.dir.exists("OPTIONS.DTA"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "customer/menu.h"
 
 #include <string>
+#include <utility>
 
 #include "common/ask.h"
 #include "common/screen.h"
@@ -88,8 +89,11 @@ Place menuEntry(CustomerProgram& program) {
     // files before the error screen's reset came back here.
     if (!program.files.isOpen(data::slot::kKeys)) data::kKeyFile.open(program.files);
     loadStartingValues(program);
-    if (state.skipTableChanged) data::saveSkipTable(program.files, block.skipTable);
-    state.skipTableChanged = false;
+    // A failed save goes to the error screen, whose reset comes back here:
+    // the save is given up first, or a disk that stays full would send
+    // every reset into the same failing save.
+    if (std::exchange(state.skipTableChanged, false))
+        data::saveSkipTable(program.files, block.skipTable);
     state.customerSaved = false;
     state.terminalNumber = data::readNumber(block.settings[common::setting::kTerminalNumber]);
     state.levelAsked = false;

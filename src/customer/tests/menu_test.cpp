@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "customer/functions.h"
 #include "customer/lookup.h"
 #include "customer_fixture.h"
@@ -154,6 +156,24 @@ TEST(MenuEntry, ComesBackAfterASwitchThatClosedTheFilesAndFailed) {
     Place chosen = Place::MenuEntry;
     f.h.run([&] { chosen = menuEntry(program); });
     EXPECT_EQ(chosen, Place::Exit);
+}
+
+// SKIP.DTA cannot be replaced while a directory of its name stands in the
+// way, however often it is tried: the error screen's reset comes back to
+// the menu instead of into the same failing save.
+TEST(MenuEntry, ASkipTableSaveThatFailsIsLeftByTheReset) {
+    CustomerFixture f;
+    CustomerProgram& program = f.program();
+    auto& h = f.h;
+    h.timeout().then([&] {
+        EXPECT_TRUE(h.shows("EDIT CUSTOMERS MENU")) << h.screen();
+        std::filesystem::create_directory(f.dir.path() / "SKIP.DTA");
+        program.state.skipTableChanged = true;
+    });
+    h.press(kCtrlC).press(kEnter);  // the break screen's resume comes to the menu entry
+    h.then([&] { EXPECT_TRUE(h.shows("ERROR DETECTED")) << h.screen(); }).press(kEnter).timeout();
+    h.then([&] { EXPECT_TRUE(h.shows("EDIT CUSTOMERS MENU")) << h.screen(); });
+    EXPECT_FALSE(h.run([&] { common::runProgram(h.frame(), programPlaces(program)); }));
 }
 
 TEST(MenuEntry, UnchangedSkipTableIsNotWritten) {

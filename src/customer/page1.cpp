@@ -219,7 +219,13 @@ class Page1 final : public EditorPage {
             refuseLastName();
             return false;
         }
+        const long offered = program_.state.customerNumber;
         saveCustomerFromPage1(program_);
+        // Another workstation took the offered cell meanwhile: the clerk
+        // must write the number the customer is filed under on the card.
+        if (program_.state.customerNumber != offered)
+            flashMessage("CUSTOMER FILED AS NUMBER " +
+                         std::to_string(program_.state.customerNumber));
         return true;
     }
 
@@ -285,12 +291,13 @@ class Page1 final : public EditorPage {
         return days <= 0 ? 0 : std::floor(days * kYearsPerDay);
     }
 
-    void refuseLastName() {
+    void refuseLastName() { flashMessage(kLastNameMessage); }
+
+    void flashMessage(std::string_view message) {
         program_.beep();
-        program_.put(kMessageRow, kMessageColumn, kLastNameMessage, attr::kCursor);
+        program_.put(kMessageRow, kMessageColumn, message, attr::kCursor);
         program_.pauseForMessage();
-        program_.put(kMessageRow, kMessageColumn, std::string(kLastNameMessage.size(), ' '),
-                     attr::kCursor);
+        program_.put(kMessageRow, kMessageColumn, std::string(message.size(), ' '), attr::kCursor);
     }
 };
 

@@ -58,7 +58,14 @@ class FakeClock final : public platform::Clock {
   public:
     platform::CivilDate today() override { return today_; }
     platform::TimeOfDay now() override;
-    void sleep(std::chrono::milliseconds duration) override { elapsed_ += duration; }
+    void sleep(std::chrono::milliseconds duration) override {
+        elapsed_ += duration;
+        if (onPause_) onPause_();
+    }
+
+    // Runs whenever the program lets time pass: the moment a short message
+    // stands on the screen before the program goes on and paints over it.
+    void onPause(std::function<void()> check) { onPause_ = std::move(check); }
 
     void setToday(platform::CivilDate date) { today_ = date; }
     void setNow(platform::TimeOfDay time);
@@ -69,6 +76,7 @@ class FakeClock final : public platform::Clock {
     platform::CivilDate today_{2026, 12, 22};
     std::chrono::milliseconds start_{std::chrono::hours(10)};
     std::chrono::milliseconds elapsed_{0};
+    std::function<void()> onPause_;
 };
 
 class ScriptedKeys final : public platform::KeySource {

@@ -59,6 +59,27 @@ TEST(Scenario, AddACustomerThenFindItByNameByPhoneAndByNumber) {
     EXPECT_EQ(f.counters(1).customersOnFile(), 2);
 }
 
+// Another workstation files its customer in the cell this one was offered
+// while the clerk is still typing: the new customer goes to the next empty
+// cell, and the clerk is told its number to write on the card.
+TEST(Scenario, AddIsToldTheNumberWhenTheOfferedCellWasTakenMeanwhile) {
+    CustomerFixture f;
+    f.openStore(1, 30);
+    f.fileCustomer(1, 1, "ADAMS");
+    auto& h = f.h;
+    std::string shownDuringPause;
+    h.clock().onPause([&] { shownDuringPause += h.row(3); });
+    h.timeout().type("1").press(kEnter).press(kEnter);  // add, store 1, cell 2 as offered
+    h.then([&] { f.fileCustomer(1, 2, "OTHER"); });
+    h.type("baker").press(kEnter).press(kEsc);
+    h.then([&] { EXPECT_TRUE(h.shows("ADD A NEW CUSTOMER")) << h.screen(); });
+    EXPECT_FALSE(f.runWholeProgram());
+    EXPECT_NE(shownDuringPause.find("CUSTOMER FILED AS NUMBER 3"), std::string::npos)
+        << shownDuringPause;
+    EXPECT_EQ(f.recordA(1, 3).trimmed(data::CustomerA::kLastName), "BAKER");
+    EXPECT_EQ(f.recordA(1, 2).trimmed(data::CustomerA::kLastName), "OTHER");
+}
+
 TEST(Scenario, RemoveACustomerFoundByPhone) {
     CustomerFixture f;
     f.openStore(1, 30);

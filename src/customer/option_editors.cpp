@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ constexpr int kZipWidth = 10;
 
 // Below the lists, above the key bar.
 constexpr int kMessageRow = 20;
+// Where a workstation that waits for another one says so.
+constexpr int kWaitRow = 5;
+// How often a waiting workstation looks whether the lists are free.
+constexpr std::chrono::milliseconds kClaimRetry{500};
 constexpr std::string_view kNotSaved = " CHANGES NOT SAVED: OPTIONS.DTA COULD NOT BE READ WHOLE! ";
 
 // What sets the two editors apart.
@@ -65,6 +70,10 @@ class OptionEditor final : public common::FormPage {
     void run() {
         if (!passwordAccepted(program_, common::slot::kEditOptions, "EDIT CUSTOMER OPTIONS"))
             return;
+        // Held from before the lists are read until they are saved or
+        // thrown away, however the editor is left.
+        data::FileClaim claim(program_.files, data::files::kOptions);
+        if (!waitForClaim(claim)) return;
         paint();
         common::runForm(program_.fieldEditor, *this);
     }
@@ -139,6 +148,31 @@ class OptionEditor final : public common::FormPage {
         std::string text = leftIn(value(i, 1), kNameWidth);
         if (kind_.withZipCodes) text += "   " + leftIn(value(i, 2), kZipWidth);
         return text + " ";
+    }
+
+    // ---- Other workstations -------------------------------------------------
+
+    // Waits while another workstation edits the lists, saying which one;
+    // false when the clerk goes back with Esc instead.
+    bool waitForClaim(data::FileClaim& claim) {
+        const std::string self = program_.workstationName();
+        bool told = false;
+        while (!claim.tryTake(self)) {
+            if (!told) tellWhoHoldsTheLists(claim.holder());
+            told = true;
+            const auto key = program_.keyboard().waitFor(kClaimRetry);
+            if (key == platform::kEsc) return false;
+        }
+        return true;
+    }
+
+    void tellWhoHoldsTheLists(const std::string& holder) {
+        common::titleFrame(program_.frame, kind_.title, common::line::kDouble);
+        program_.beep();
+        program_.put(kWaitRow, 1, " THE OPTION LISTS ARE BEING EDITED AT " + holder + "! ",
+                     common::attr::kCursor);
+        program_.write(kWaitRow + 2, 1, "WAITING UNTIL THEY ARE SAVED...   [Esc] = GO BACK.",
+                       pair::kNormal);
     }
 
     // ---- Screen -------------------------------------------------------------

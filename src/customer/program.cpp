@@ -36,6 +36,11 @@ bool CustomerProgram::calledByLend() const {
     return frame.block.settings[common::setting::kCallerId] == "LEND";
 }
 
+std::string CustomerProgram::workstationName() const {
+    const std::string& terminal = frame.block.settings[common::setting::kTerminalNumber];
+    return terminal.empty() ? "A TERMINAL WITHOUT A NUMBER" : "TERMINAL " + terminal;
+}
+
 bool CustomerProgram::steppingOffered() const {
     return !state.adding && !calledByLend();
 }

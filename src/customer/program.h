@@ -90,6 +90,8 @@ struct CustomerProgram {
     platform::Keyboard& keyboard() { return frame.console.keyboard; }
     // The rentals program started this run to add or edit one customer.
     bool calledByLend() const;
+    // How other workstations name this one: by its terminal number.
+    std::string workstationName() const;
     // F5/F6 step through customers only while editing outside a call from
     // the rentals program.
     bool steppingOffered() const;

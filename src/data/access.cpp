@@ -333,6 +333,57 @@ RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
     files_ = &files;
 }
 
+namespace {
+
+// The lock file of a text file: its name with the extension .LCK.
+std::string lockFileName(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return std::string(name.substr(0, dot)) + ".LCK";
+}
+
+// Long enough for any workstation's name, so that a shorter name written
+// over a longer one leaves nothing of it behind.
+constexpr std::size_t kHolderWidth = 40;
+
+}  // namespace
+
+FileClaim::FileClaim(DataFiles& files, std::string_view name)
+    : files_(files), path_(files.fullName(lockFileName(name))) {}
+
+FileClaim::~FileClaim() {
+    if (held_) lockFile_->unlock(0, 1);
+}
+
+template <typename Action>
+auto FileClaim::onLockFile(Action action) {
+    files_.errors_.recordedFile = path_;
+    return files_.attempt(slot::kText, kTextWriteOp, path_, [&] {
+        if (!lockFile_) lockFile_ = files_.fileSystem_.open(path_, OpenMode::kCreate);
+        return action(*lockFile_);
+    });
+}
+
+bool FileClaim::tryTake(std::string_view holder) {
+    if (!files_.networkMode() || held_) return true;
+    return onLockFile([&](platform::OpenFile& file) {
+        if (!file.tryLock(0, 1)) return false;
+        held_ = true;
+        std::string text(holder.substr(0, kHolderWidth));
+        text.resize(kHolderWidth, kBlank);
+        file.writeAt(0, text);
+        file.flush();
+        return true;
+    });
+}
+
+std::string FileClaim::holder() {
+    return onLockFile([](platform::OpenFile& file) {
+        std::string text(kHolderWidth, kBlank);
+        text.resize(file.readAt(0, text));
+        return text.substr(0, text.find_last_not_of(kBlank) + 1);
+    });
+}
+
 RecordLock::~RecordLock() {
     if (files_ == nullptr) return;
     const auto held = files_->locks_.find(key_);

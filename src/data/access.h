@@ -194,6 +194,7 @@ class DataFiles {
 
   private:
     friend class RecordLock;
+    friend class FileClaim;
 
     struct Handle {
         std::unique_ptr<platform::OpenFile> file;
@@ -259,6 +260,41 @@ class RecordLock {
     DataFiles* files_ = nullptr;  // null in single-user mode
     DataFiles::LockKey key_{};
     long long length_ = 0;
+};
+
+// A workstation's claim on a text file that it reads, changes and writes
+// back whole (OPTIONS.DTA): the file is replaced as a whole, so two
+// workstations changing it at the same time would each write back their own
+// copy, and the change saved first would be lost. The claim is an exclusive
+// lock on a small file beside it (OPTIONS.LCK for OPTIONS.DTA), which also
+// holds the name of the workstation that has the claim, so that another one
+// can say who it waits for. The lock belongs to the open lock file: a
+// workstation that stops without giving the claim back (a crash, a lost
+// connection) loses it with its files. Only taken in network mode; in
+// single-user mode the claim is always given.
+class FileClaim {
+  public:
+    FileClaim(DataFiles& files, std::string_view name);
+    ~FileClaim();
+    FileClaim(const FileClaim&) = delete;
+    FileClaim& operator=(const FileClaim&) = delete;
+
+    // Takes the claim for `holder` unless another workstation has it (then
+    // false). A lock file that cannot be made or written is the run-time
+    // error of the text slot, naming it.
+    bool tryTake(std::string_view holder);
+    // The holder's name as written into the lock file by the workstation
+    // that has the claim.
+    std::string holder();
+
+  private:
+    template <typename Action>
+    auto onLockFile(Action action);
+
+    DataFiles& files_;
+    std::string path_;
+    std::unique_ptr<platform::OpenFile> lockFile_;
+    bool held_ = false;
 };
 
 }  // namespace reelkeep::data

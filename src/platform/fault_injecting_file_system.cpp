@@ -34,6 +34,10 @@ class FaultInjectingFile final : public OpenFile {
         owner_.attempt(FileOperation::kLock);
         file_->lock(start, length);
     }
+    bool tryLock(long long start, long long length) override {
+        owner_.attempt(FileOperation::kLock);
+        return file_->tryLock(start, length);
+    }
     void unlock(long long start, long long length) override { file_->unlock(start, length); }
     std::unique_ptr<OpenFile> duplicate() override {
         return std::make_unique<FaultInjectingFile>(file_->duplicate(), owner_);

@@ -75,6 +75,9 @@ class OpenFile {
     // process: two opens of one file in one process exclude each other, and
     // a duplicate holds the same locks.
     virtual void lock(long long start, long long length) = 0;
+    // The same lock without the wait: false when another open file holds
+    // any of the range.
+    virtual bool tryLock(long long start, long long length) = 0;
     // Never fails: a lock that cannot be given back ends with the file.
     virtual void unlock(long long start, long long length) = 0;
     // The same open file once more (sharing its position and locks), which

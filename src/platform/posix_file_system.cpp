@@ -85,6 +85,15 @@ class PosixFile final : public OpenFile {
         }
     }
 
+    bool tryLock(long long start, long long length) override {
+        struct flock request = byteRange(F_WRLCK, start, length);
+        while (::fcntl(fd_, F_OFD_SETLK, &request) != 0) {
+            if (errno == EAGAIN || errno == EACCES) return false;
+            if (errno != EINTR) fail("lock");
+        }
+        return true;
+    }
+
     void unlock(long long start, long long length) override {
         struct flock request = byteRange(F_UNLCK, start, length);
         ::fcntl(fd_, F_OFD_SETLK, &request);

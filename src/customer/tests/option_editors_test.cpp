@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,51 @@ TEST(OptionEditors, RefusedPasswordLeavesWithoutTheScreen) {
     f.h.press(kEsc);
     EXPECT_TRUE(f.h.run([&] { runCityOptionsEditor(f.program()); }));
     EXPECT_FALSE(f.h.shows("EDIT CITY OPTIONS"));
+}
+
+// Two workstations on one data directory: the option lists are held by the
+// one that edits them from before they are read until they are saved or
+// thrown away; the other is told who has them and waits, or goes back.
+class SharedOptionsFixture : public OptionsFixture {
+  public:
+    SharedOptionsFixture() {
+        h.block().settings[common::setting::kNetworkKeyword] = "NETBIOS";
+        otherClaim.emplace(other, data::files::kOptions);
+    }
+
+    platform::ErrorContext otherErrors;
+    data::DataFiles other{dir.prefix(), true, otherErrors};
+    std::optional<data::FileClaim> otherClaim;
+    static constexpr std::string_view kWaiting = "THE OPTION LISTS ARE BEING EDITED AT TERMINAL 2!";
+};
+
+TEST(SharedOptions, AWorkstationWaitsForTheOneEditingTheListsAndThenHoldsThemItself) {
+    SharedOptionsFixture f;
+    ASSERT_TRUE(f.otherClaim->tryTake("TERMINAL 2"));
+    f.h.then([&] {
+        EXPECT_TRUE(f.h.shows(SharedOptionsFixture::kWaiting)) << f.h.screen();
+        EXPECT_FALSE(f.h.shows("ZIP CODE")) << "the lists are not read yet";
+    });
+    f.h.timeout().then([&] { f.otherClaim.emplace(f.other, data::files::kOptions); });
+    f.h.timeout().then([&] {
+        EXPECT_TRUE(f.h.shows("ZIP CODE")) << f.h.screen();
+        EXPECT_FALSE(f.otherClaim->tryTake("TERMINAL 2"));
+        EXPECT_EQ(f.otherClaim->holder(), "TERMINAL 1");
+    });
+    f.h.type("Hilltown").press(kEnter).press(kEsc);
+    f.runCities();
+    EXPECT_EQ(f.fileLines()[lineOf(options::kCities, 1) - 1], "HILLTOWN");
+    EXPECT_TRUE(f.otherClaim->tryTake("TERMINAL 2")) << "given back on leaving";
+}
+
+TEST(SharedOptions, EscWhileWaitingGoesBackWithoutTouchingTheLists) {
+    SharedOptionsFixture f;
+    ASSERT_TRUE(f.otherClaim->tryTake("TERMINAL 2"));
+    f.h.then([&] { EXPECT_TRUE(f.h.shows(SharedOptionsFixture::kWaiting)) << f.h.screen(); });
+    f.h.press(kEsc);
+    EXPECT_TRUE(f.h.run([&] { runBankCardOptionsEditor(f.program()); }));
+    EXPECT_TRUE(f.fileUnchanged());
+    EXPECT_EQ(f.otherClaim->holder(), "TERMINAL 2");
 }
 
 // Started by hand, the program reads COMPANY.DTA, DAILY.DTA and

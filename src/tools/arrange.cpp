@@ -6,6 +6,7 @@
 #include "platform/run_error.h"
 #include "tools/calendar.h"
 #include "tools/check.h"
+#include "tools/check_fields.h"
 #include "tools/command_line.h"
 #include "tools/demo.h"
 #include "tools/init.h"
@@ -22,12 +23,30 @@ void requireDirectory(const data::DataFiles& files, const std::string& directory
 }
 
 // The stores to re-index: the one asked for, which must be open, or every
-// open store.
-std::vector<int> storesToReindex(data::DataFiles& files, const ToolRequest& request) {
-    data::kKeyFile.open(files, data::OpenMode::kReadOnly);
+// open store. A store whose counters are damaged is not one of them, and
+// `err` says so.
+struct ReindexChoice {
     std::vector<int> stores;
+    bool damaged = false;
+};
+
+ReindexChoice storesToReindex(data::DataFiles& files, const ToolRequest& request,
+                              std::ostream& err) {
+    data::kKeyFile.open(files, data::OpenMode::kReadOnly);
+    ReindexChoice choice;
     for (int store = 1; store <= data::kStores; ++store) {
         if (request.store && *request.store != store) continue;
+        data::KeyRecord keys;
+        data::kKeyFile.read(files, data::storeCountersRecord(store), keys);
+        const auto faults = damagedCounterFields(keys);
+        for (const CounterFieldFault& fault : faults) {
+            err << "arrange: store " << store << ": its " << fault.label << " in KEYS.FIL "
+                << fault.problem() << "; the store is not re-indexed.\n";
+        }
+        if (!faults.empty()) {
+            choice.damaged = true;
+            continue;
+        }
         if (data::readStoreCounters(files, store).closed()) {
             if (request.store) {
                 throw ToolError("store " + std::to_string(store) +
@@ -35,19 +54,21 @@ std::vector<int> storesToReindex(data::DataFiles& files, const ToolRequest& requ
             }
             continue;
         }
-        stores.push_back(store);
+        choice.stores.push_back(store);
     }
     files.close(data::slot::kKeys);
-    if (stores.empty()) throw ToolError("no store is open in " + request.directory);
-    return stores;
+    if (choice.stores.empty() && !choice.damaged)
+        throw ToolError("no store is open in " + request.directory);
+    return choice;
 }
 
 int reindex(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     platform::ErrorContext errors;
     data::DataFiles files(common::directoryText(request.directory), false, errors);
     requireDirectory(files, request.directory);
-    int status = exit_status::kDone;
-    for (int store : storesToReindex(files, request)) {
+    const ReindexChoice choice = storesToReindex(files, request, err);
+    int status = choice.damaged ? exit_status::kProblems : exit_status::kDone;
+    for (int store : choice.stores) {
         const IndexRebuild rebuild = rebuildStoreIndexes(files, store);
         const std::string text = std::to_string(store);
         if (!rebuild.complete) {

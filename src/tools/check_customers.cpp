@@ -253,17 +253,7 @@ std::string number(double value) {
 }
 
 void checkCounters(CheckContext& context, const Store& store, const data::StoreCounters& counters) {
-    const long record = data::storeCountersRecord(store.number);
-    data::KeyRecord keys;
-    data::kKeyFile.read(context.files, record, keys);
-    FieldCheck check(context, data::files::kKeys, record);
-    static constexpr const char* kNames[] = {"capacity", "highest number", "empty cells",
-                                             "scan start"};
-    bool numbers = true;
-    for (int field = 1; field <= 4; ++field)
-        numbers = check.number(field, kNames[field - 1], keys.text(field)) && numbers;
-    if (!numbers) return;
-
+    FieldCheck check(context, data::files::kKeys, data::storeCountersRecord(store.number));
     const std::string prefix = "store " + store.text + " ";
     const auto cellsOnFile = static_cast<long>(store.cells.size());
     const auto highest = static_cast<long>(counters.highestNumber);
@@ -430,6 +420,20 @@ void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
     }
 }
 
+// Reports every counter of the store's KEYS.FIL record that is no whole
+// number in its range; the counters are only compared with the cells when
+// all of them are sound.
+bool counterFieldsSound(CheckContext& context, int store) {
+    const long record = data::storeCountersRecord(store);
+    data::KeyRecord keys;
+    data::kKeyFile.read(context.files, record, keys);
+    FieldCheck check(context, data::files::kKeys, record);
+    const auto damaged = damagedCounterFields(keys);
+    for (const CounterFieldFault& fault : damaged)
+        check.fieldFault(fault.field, fault.label, fault.problem());
+    return damaged.empty();
+}
+
 void checkStore(CheckContext& context, const DayFiles& days, int number,
                 const data::StoreCounters& counters) {
     Store store{number, std::to_string(number), {}, {}, {}};
@@ -464,8 +468,13 @@ void checkStores(CheckContext& context, const DayFiles& days) {
         data::kKeyFile.open(context.files, data::OpenMode::kReadOnly);
         checkWholeRecords(context, data::slot::kKeys, data::files::kKeys, data::KeyRecord::kLength);
         for (int store = 1; store <= data::kStores; ++store) {
+            if (!counterFieldsSound(context, store)) continue;
             const data::StoreCounters counters = data::readStoreCounters(context.files, store);
-            if (!counters.closed()) open.emplace_back(store, counters);
+            // A store closed by its capacity whose customer file is still
+            // there is checked all the same: its customers must fit.
+            if (!counters.closed() ||
+                context.files.exists(data::files::customerFileA(std::to_string(store))))
+                open.emplace_back(store, counters);
         }
         context.files.close(data::slot::kKeys);
     });

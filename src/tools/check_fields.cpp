@@ -1,5 +1,6 @@
 #include "tools/check_fields.h"
 
+#include "data/customers.h"
 #include "data/number_text.h"
 #include "data/record_layout.h"
 #include "platform/run_error.h"
@@ -22,7 +23,36 @@ bool isWholeNumberText(std::string_view text) {
     return digitsFrom(trimmed, digitsAt) == trimmed.size() - digitsAt && digitsAt < trimmed.size();
 }
 
+bool inRange(std::string_view text, long lowest, long highest) {
+    const std::int64_t value = data::readWhole(text);
+    return isWholeNumberText(text) && value >= lowest && value <= highest;
+}
+
 }  // namespace
+
+std::string CounterFieldFault::problem() const {
+    return "\"" + text + "\" is not a whole number 0-" + std::to_string(highest);
+}
+
+std::vector<CounterFieldFault> damagedCounterFields(const data::KeyRecord& record) {
+    struct Counter {
+        std::string_view label;
+        long highest;
+    };
+    // The scan start passes the last cell once every cell has been given out.
+    static constexpr Counter kCounters[] = {{"capacity", data::kHighestCustomerNumber},
+                                            {"highest number", data::kHighestCustomerNumber},
+                                            {"empty cells", data::kHighestCustomerNumber},
+                                            {"scan start", data::kHighestCustomerNumber + 1}};
+    std::vector<CounterFieldFault> faults;
+    for (int field = 1; field <= 4; ++field) {
+        const Counter& counter = kCounters[field - 1];
+        const std::string_view text = data::field_text::trimmed(record.text(field));
+        if (!inRange(text, 0, counter.highest))
+            faults.push_back({field, counter.label, counter.highest, std::string(text)});
+    }
+    return faults;
+}
 
 bool isNumberText(std::string_view text) {
     const std::size_t start = text.find_first_not_of(' ');
@@ -92,8 +122,7 @@ bool FieldCheck::number(int field, std::string_view label, std::string_view text
 
 void FieldCheck::code(int field, std::string_view label, std::string_view text, long lowest,
                       long highest) {
-    const std::int64_t value = data::readWhole(text);
-    if (isWholeNumberText(text) && value >= lowest && value <= highest) return;
+    if (inRange(text, lowest, highest)) return;
     fieldFault(
         field, label,
         quoted(text) + " is not a code " + std::to_string(lowest) + "-" + std::to_string(highest));

@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/access.h"
+#include "data/stock.h"
 #include "tools/calendar.h"
 #include "tools/check_report.h"
 
@@ -33,6 +35,22 @@ struct CheckContext {
 // True for a number text as fields hold it: blanks around an optional sign,
 // digits with an optional decimal point and an optional exponent.
 bool isNumberText(std::string_view text);
+
+// The counters of a store in its KEYS.FIL record (capacity, highest number,
+// empty cells, scan start) that are not a whole number from 0 to the
+// highest customer number (the scan start one more); blank reads as 0. A damaged capacity reads as
+// a closed store, so without this a store that is broken past repair would pass every check and be
+// passed over by the re-index without a word.
+struct CounterFieldFault {
+    int field;
+    std::string_view label;
+    long highest;
+    std::string text;
+
+    // ""abc" is not a whole number 0-9999"
+    std::string problem() const;
+};
+std::vector<CounterFieldFault> damagedCounterFields(const data::KeyRecord& record);
 
 // Reports a file that is missing and gives false, so the caller skips it.
 bool requireFile(CheckContext& context, std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -271,6 +272,40 @@ TEST(Check, EachDamageIsReportedWithItsFileAndRecord) {
         std::vector<std::string> findings = run.lines();
         if (!findings.empty()) findings.pop_back();  // the closing count
         EXPECT_EQ(findings, c.findings);
+    }
+}
+
+// A damaged capacity reads as 0, a closed store: every counter that is no
+// whole number in its range is a finding of its own, and a store closed by
+// its capacity while its customers are on file is checked all the same.
+TEST(Check, CountersThatAreNoWholeNumberInTheirRangeAreFindings) {
+    struct Case {
+        int field;
+        const char* text;
+        std::string finding;
+    };
+    const std::string capacity = "KEYS.FIL record 7 field 1 (capacity): ";
+    const Case cases[] = {
+        {1, "abc", capacity + "\"abc\" is not a whole number 0-9999"},
+        {1, "-1", capacity + "\"-1\" is not a whole number 0-9999"},
+        {1, "NaN", capacity + "\"NaN\" is not a whole number 0-9999"},
+        {1, "0", "KEYS.FIL record 7: store 1 capacity 0 is below the 5 customers on file"},
+        {2, "268.9",
+         "KEYS.FIL record 7 field 2 (highest number): \"268.9\" is not a whole number 0-9999"},
+        {4, "10001",
+         "KEYS.FIL record 7 field 4 (scan start): \"10001\" is not a whole number 0-10000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DataDirectory dir;
+        ConsistentStore fixture(dir);
+        std::string text = c.text;
+        text.resize(10, ' ');
+        dir.patch("KEYS.FIL", 80, 7, keysField(c.field), text);
+        const testing::ToolRun run = dir.check();
+        EXPECT_EQ(run.status, exit_status::kProblems);
+        const auto lines = run.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.finding), lines.end()) << run.out;
     }
 }
 

@@ -87,6 +87,26 @@ TEST(Reindex, EveryOpenStoreUnlessOneIsNamed) {
     EXPECT_NE(run.err.find("store 3 is closed"), std::string::npos) << run.err;
 }
 
+TEST(Reindex, AStoreWithDamagedCountersIsNamedAndLeftAsItIs) {
+    DataDirectory d;
+    d.init(2, 20);
+    d.add(1, {1, "NGUYEN", "209-555-0001"});
+    d.patch("KEYS.FIL", 80, 7, 0, "abc       ");
+    const std::string names = d.dir().read("PATR-1.NDX");
+
+    testing::ToolRun run = runTool({"reindex", d.path()});
+    EXPECT_EQ(run.status, exit_status::kProblems);
+    EXPECT_EQ(run.err,
+              "arrange: store 1: its capacity in KEYS.FIL \"abc\" is not a whole number 0-9999; "
+              "the store is not re-indexed.\n");
+    EXPECT_EQ(run.out, "Store 2: 0 customers filed in PATR-2.NDX, 0 in PHN-2.NDX.\n");
+    EXPECT_EQ(d.dir().read("PATR-1.NDX"), names);
+
+    run = runTool({"reindex", d.path(), "--store", "1"});
+    EXPECT_EQ(run.status, exit_status::kProblems);
+    EXPECT_NE(run.err.find("store 1: its capacity"), std::string::npos) << run.err;
+}
+
 TEST(Reindex, AnIndexThatCannotTakeEveryCustomerLeavesTheOldOneInPlace) {
     DataDirectory d;
     d.init(1, 1100);

@@ -3,11 +3,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/programs.h"
+
 namespace reelkeep::common {
 
 namespace {
 
-constexpr std::string_view kMark = "RKHB";
+constexpr std::string_view kMark = platform::kHandOffMark;
 constexpr std::size_t kHeaderSize = 4 + 2 + 4;
 
 // The block's values in their order, each with a name for the messages. One

@@ -30,6 +30,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kHandOffFileName = "handoff";
+constexpr std::string_view kHandOffFolderPrefix = "reelkeep-";
+// mkdtemp's six characters.
+constexpr std::size_t kUniqueCharacters = 6;
+
+// A file named as writeHandOffFile names its files.
+bool madeByTheSuite(const fs::path& file) {
+    const std::string folder = file.parent_path().filename().string();
+    return file.filename() == kHandOffFileName && folder.starts_with(kHandOffFolderPrefix) &&
+           folder.size() == kHandOffFolderPrefix.size() + kUniqueCharacters;
+}
 
 bool isExecutableFile(const fs::path& path) {
     struct stat info {};
@@ -232,7 +242,8 @@ fs::path runningProgramDirectory() {
 }
 
 fs::path writeHandOffFile(std::string_view block) {
-    std::string directory = (temporaryBase() / "reelkeep-XXXXXX").string();
+    std::string directory =
+        (temporaryBase() / (std::string(kHandOffFolderPrefix) + "XXXXXX")).string();
     if (::mkdtemp(directory.data()) == nullptr) failWithErrno(errno, "hand-off directory");
     const fs::path file = fs::path(directory) / kHandOffFileName;
     // A block that could not be written whole is not left behind.
@@ -276,9 +287,11 @@ std::optional<std::string> takeHandOffFile(const fs::path& file) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         block.append(buffer, static_cast<std::size_t>(n));
+        if (!block.starts_with(kHandOffMark.substr(0, std::min(block.size(), kHandOffMark.size()))))
+            break;
     }
     ::close(fd);
-    removeHandOff(file);
+    if (block.starts_with(kHandOffMark) && madeByTheSuite(file)) removeHandOff(file);
     return block;
 }
 

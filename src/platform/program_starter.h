@@ -48,8 +48,13 @@ std::filesystem::path runningProgramDirectory();
 // Writes the block to a new private file and returns its path; a failure is
 // the run-time error of the file system's error.
 std::filesystem::path writeHandOffFile(std::string_view block);
-// The block in the file, which is then removed with its directory; nullopt
-// when there is none or it is not private to this user (then left alone).
+// The block in the file; nullopt when there is none or it is not private to
+// this user (then left alone). The variable naming the file can be set by
+// anyone who starts the program, so the file is removed, with its
+// directory, only when it is one this suite wrote: a block by its mark, in
+// a directory of the name writeHandOffFile gives. Any other private file
+// (a key, a mail box) stays where it is, and of a file that is no block only
+// its first bytes are given back, for the block's decoder to refuse.
 std::optional<std::string> takeHandOffFile(const std::filesystem::path& file);
 
 class HostProgramStarter final : public ProgramStarter {

@@ -7,6 +7,9 @@
 
 namespace reelkeep::platform {
 
+// The first bytes of every hand-off block.
+inline constexpr std::string_view kHandOffMark = "RKHB";
+
 class ProgramStarter {
   public:
     virtual ~ProgramStarter() = default;

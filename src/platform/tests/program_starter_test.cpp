@@ -104,7 +104,8 @@ TEST_F(ProgramStarterTest, EmptyDirectoryTextMeansTheCurrentDirectoryFirst) {
 }
 
 TEST_F(ProgramStarterTest, HandOffFileIsPrivateAndGoneOnceTaken) {
-    const std::string block = std::string("BLOCK\0\xff", 7) + std::string(20000, 'p');
+    const std::string block =
+        std::string(kHandOffMark) + std::string("BLOCK\0\xff", 7) + std::string(20000, 'p');
     const fs::path path = writeHandOffFile(block);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -148,18 +149,47 @@ TEST_F(ProgramStarterTest, HandOffFileNotPrivateToUsIsRefusedAndLeftAlone) {
     }
 }
 
+// The variable may name any private file of the user: only a block in a
+// directory the suite made is removed once taken.
+TEST_F(ProgramStarterTest, HandOffVariableNamingAnotherPrivateFileLeavesItInPlace) {
+    const std::string block = std::string(kHandOffMark) + " A BLOCK";
+    const std::string key = "-----BEGIN OPENSSH PRIVATE KEY-----\n" + std::string(20000, 'k');
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string name;
+        std::string content;
+        std::string taken;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a private key", ".ssh", "id_rsa", key, key.substr(0, 8192)},
+             {"a key in a folder named like the suite's", "tmp/reelkeep-abcdef", "handoff", key,
+              key.substr(0, 8192)},
+             {"a block in a folder of another name", "saved", "handoff", block, block},
+             {"a block under another name", "tmp/reelkeep-abcdef", "block", block, block},
+         }) {
+        const fs::path path = file(c.folder + "/" + c.name, c.content,
+                                   fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(path.parent_path(), fs::perms::owner_all);
+        EXPECT_EQ(takeHandOffFile(path), c.taken) << c.what;
+        EXPECT_EQ(contents(path), c.content) << c.what;
+        fs::remove_all(path.parent_path());
+    }
+}
+
 TEST_F(ProgramStarterTest, ReceivedHandOffComesFromTheVariableOnce) {
     RecordingTerminal terminal;
     HostProgramStarter none(terminal);
     EXPECT_EQ(none.receivedHandOff(), "");
 
-    const fs::path path = writeHandOffFile("THE BLOCK");
+    const std::string block = std::string(kHandOffMark) + " THE BLOCK";
+    const fs::path path = writeHandOffFile(block);
     setenv(kHandOffVariable, path.c_str(), 1);
     HostProgramStarter starter(terminal);
-    EXPECT_EQ(starter.receivedHandOff(), "THE BLOCK");
+    EXPECT_EQ(starter.receivedHandOff(), block);
     EXPECT_EQ(std::getenv(kHandOffVariable), nullptr) << "a program it starts must not see it";
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(starter.receivedHandOff(), "THE BLOCK");
+    EXPECT_EQ(starter.receivedHandOff(), block);
 }
 
 TEST_F(ProgramStarterTest, StartedProgramReplacesThisOneAndReceivesTheBlock) {

@@ -106,6 +106,8 @@ struct Settings {
     std::string masterPassword = "QUILMORE";
     platform::Letters letters = platform::Letters::Capitals;
     std::chrono::milliseconds escapeWait = platform::kDefaultEscapeWait;
+
+    bool operator==(const Settings&) const = default;
 };
 
 // A settings file that cannot be used; the message names the file and line.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,23 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
     EXPECT_EQ(s.masterPassword, "QUILMORE");
     EXPECT_EQ(s.letters, platform::Letters::Capitals);
     EXPECT_EQ(s.escapeWait, std::chrono::milliseconds(100));
+}
+
+TEST(SettingsFile, TheSampleFileShowsEverySettingWithItsDefault) {
+    std::ifstream in(REELKEEP_SAMPLE_SETTINGS);
+    ASSERT_TRUE(in) << REELKEEP_SAMPLE_SETTINGS;
+    std::string asShipped, allSet, line;
+    // A setting of the sample is a line "#key = value"; its explanations
+    // start with "# ".
+    while (std::getline(in, line)) {
+        asShipped += line + "\n";
+        const bool setting = line.size() > 1 && line[0] == '#' && std::islower(line[1]);
+        allSet += (setting ? line.substr(1) : line) + "\n";
+    }
+    EXPECT_EQ(parsed(asShipped), Settings{});
+    Settings defaults;
+    defaults.displayChosen = true;  // the display mode shown is the colour terminal's
+    EXPECT_EQ(parsed(allSet), defaults);
 }
 
 TEST(SettingsFile, LayoutOfLines) {

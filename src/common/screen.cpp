@@ -12,11 +12,15 @@ namespace {
 
 namespace glyph = platform::glyph;
 
-// Entries 1-18 of the scheme: the nine pairs of each display kind.
+// Entries 1-18 of the scheme: the nine pairs of each display kind. The
+// second label colour (pair 17, 18: labels of the fields the cursor skips)
+// is grey on the monochrome display, not bright white as the normal labels:
+// in colour the two differ by colour, and on a monochrome screen they must
+// differ too, or the clerk cannot tell the fields the cursor passes over.
 constexpr std::array<int, 18> kColorRow{14, 0,  15, 0, 15, 4,  31, 4, 31,
                                         0,  14, 9,  9, 0,  15, 0,  3, 0};
-constexpr std::array<int, 18> kMonochromeRow{15, 0, 7, 0,  0, 7,  16, 7,  31,
-                                             0,  9, 0, 15, 0, 15, 0,  15, 0};
+constexpr std::array<int, 18> kMonochromeRow{15, 0, 7, 0,  0, 7,  16, 7, 31,
+                                             0,  9, 0, 15, 0, 15, 0,  7, 0};
 constexpr int kPairs = 9;
 constexpr int kBoxAttribute = 48;
 

@@ -18,22 +18,14 @@ struct Look {
     bool blank = false;
 };
 
-Look monochromeLook(std::uint8_t attribute) {
-    const int foreground = attribute & 7;
-    const int background = (attribute >> 4) & 7;
-    Look look;
-    if (foreground == 0 && background == 0) {
-        look.blank = true;
-        return look;
-    }
-    if (foreground == 0 && background == 7) {
-        look.attributes |= A_REVERSE;
-    } else if (foreground == 1) {
-        look.attributes |= A_UNDERLINE;
-    }
-    if (attribute & 8) look.attributes |= A_BOLD;
-    if (attribute & 0x80) look.attributes |= A_BLINK;
-    return look;
+Look cursesLook(MonochromeLook look) {
+    if (look.hidden) return {A_NORMAL, true};
+    attr_t attributes = A_NORMAL;
+    if (look.reverse) attributes |= A_REVERSE;
+    if (look.underline) attributes |= A_UNDERLINE;
+    if (look.bold) attributes |= A_BOLD;
+    if (look.blink) attributes |= A_BLINK;
+    return {attributes, false};
 }
 
 }  // namespace
@@ -89,7 +81,7 @@ void TerminalDisplay::drawCell(int index, Cell cell) {
     Look look;
     short pair = 0;
     if (monochrome_ || terminalPalette_ == Palette::Monochrome) {
-        look = monochromeLook(cell.attribute);
+        look = cursesLook(monochromeLook(cell.attribute));
     } else {
         const int foreground = cell.attribute & 15;
         pair = pairFor(foreground, (cell.attribute >> 4) & 7);

@@ -14,9 +14,8 @@
 // 8-15 their bright forms) become curses colours; a terminal with 16 colours
 // shows the bright ones as such, one with 8 shows them in bold so that they
 // stay distinct. A terminal without colours, and the display mode
-// MONOCHROME, show the monochrome adapter's attributes: background 7 with
-// foreground 0 reverse, foreground 1 underlined, bit 3 bold, foreground and
-// background 0 invisible, anything else normal.
+// MONOCHROME, show the monochrome adapter's attributes (monochromeLook of
+// platform/video.h).
 
 #include <cstdint>
 

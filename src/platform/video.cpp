@@ -9,6 +9,16 @@ std::uint8_t attributeFor(int foreground, int background) {
                                      0xFF);
 }
 
+MonochromeLook monochromeLook(std::uint8_t attribute) {
+    const int foreground = attribute & 7;
+    const int background = (attribute >> 4) & 7;
+    if (foreground == 0 && background == 0) return {.hidden = true};
+    return {.reverse = foreground == 0 && background == 7,
+            .underline = foreground == 1,
+            .bold = (attribute & 8) != 0,
+            .blink = (attribute & 0x80) != 0};
+}
+
 Video::Video() {
     for (auto& p : pages_) p.fill(Cell{});
 }

@@ -29,6 +29,19 @@ using Page = std::array<Cell, kRows * kColumns>;
 // background 0-15 (above 7 also sets the blink bit).
 std::uint8_t attributeFor(int foreground, int background);
 
+// How the monochrome adapter shows an attribute byte: background 7 with
+// foreground 0 reverse, foreground 1 underlined, bit 3 bold (bright), bit 7
+// blinking, foreground and background 0 invisible, anything else normal.
+struct MonochromeLook {
+    bool hidden = false;
+    bool reverse = false;
+    bool underline = false;
+    bool bold = false;
+    bool blink = false;
+    bool operator==(const MonochromeLook&) const = default;
+};
+MonochromeLook monochromeLook(std::uint8_t attribute);
+
 class Video {
   public:
     Video();

@@ -70,6 +70,30 @@ TEST(EditorPage1, AgeCountsWholeYearsToToday) {
     }
 }
 
+// The labels of fields the cursor skips stand apart from the others in
+// colour, and on a monochrome screen (or a terminal without colours) in the
+// monochrome adapter's attributes too.
+TEST(EditorPage1, SkippedFieldsLookDifferentFromTheOnesTheCursorStopsAt) {
+    for (const std::string_view display : {common::kColorDisplay, common::kMonochromeDisplay}) {
+        SCOPED_TRACE(display);
+        EditorFixture f;
+        f.h.block().displayMode = std::string(display);
+        common::fillColorScheme(f.h.block());
+        f.fileCustomers(1);
+        f.skip(1, 4);
+        f.edit(1);
+        f.h.then([&] {
+            const std::uint8_t skipped = f.h.attributeAt(5, 10);  // the spouse's label
+            const std::uint8_t stopsAt = f.h.attributeAt(5, 45);  // the birth date's
+            EXPECT_NE(skipped, stopsAt);
+            EXPECT_NE(platform::monochromeLook(skipped), platform::monochromeLook(stopsAt));
+            EXPECT_FALSE(platform::monochromeLook(skipped).hidden);
+        });
+        f.h.press(kEsc);
+        EXPECT_TRUE(f.runEditor());
+    }
+}
+
 TEST(EditorPage1, DatesAreCheckedAndStoredInTheirStandardForm) {
     struct Case {
         const char* what;

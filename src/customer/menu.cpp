@@ -88,6 +88,8 @@ Place menuEntry(CustomerProgram& program) {
     // A program switch that failed (the sibling is missing) closed the
     // files before the error screen's reset came back here.
     if (!program.files.isOpen(data::slot::kKeys)) data::kKeyFile.open(program.files);
+    // Back at the menu the clerk works on no store.
+    program.storeHold.reset();
     loadStartingValues(program);
     // A failed save goes to the error screen, whose reset comes back here:
     // the save is given up first, or a disk that stays full would send

@@ -32,6 +32,11 @@ CustomerProgram::CustomerProgram(common::Frame& frame)
     state.storeNumber = static_cast<int>(data::readWhole(state.storeText));
 }
 
+void CustomerProgram::holdStore() {
+    storeHold.reset();
+    storeHold.emplace(data::StoreHold::share(files, state.storeText));
+}
+
 bool CustomerProgram::calledByLend() const {
     return frame.block.settings[common::setting::kCallerId] == "LEND";
 }

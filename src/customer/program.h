@@ -38,6 +38,7 @@
 // it; the option editors are called by the menu and return to the menu entry.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,7 @@
 #include "customer/state.h"
 #include "data/access.h"
 #include "data/customers.h"
+#include "data/store_hold.h"
 
 namespace reelkeep::customer {
 
@@ -82,12 +84,18 @@ struct CustomerProgram {
     // directory are not all in yet: a load that failed is run again when
     // the error screen's reset comes back to the menu.
     bool startingValuesPending = false;
+    // The store chosen at the last store prompt, held for the other
+    // workstations to see until the menu is back (data/store_hold.h).
+    std::optional<data::StoreHold> storeHold;
 
     // The customer files of the current store (MaintenanceState::storeText).
     data::CustomerFiles storeFiles() { return data::CustomerFiles(files, state.storeText); }
     common::HandOffBlock& block() { return frame.block; }
     platform::Video& video() { return frame.console.video; }
     platform::Keyboard& keyboard() { return frame.console.keyboard; }
+    // Holds the store of MaintenanceState::storeText in place of any other,
+    // waiting while the store's indexes are being rebuilt.
+    void holdStore();
     // The rentals program started this run to add or edit one customer.
     bool calledByLend() const;
     // How other workstations name this one: by its terminal number.

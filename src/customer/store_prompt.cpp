@@ -70,6 +70,7 @@ void run(CustomerProgram& program, const Variant& variant) {
         }
         state.storeText = store;
         state.storeNumber = static_cast<int>(data::readWhole(store));
+        program.holdStore();
         return;
     }
 }

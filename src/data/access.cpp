@@ -310,6 +310,21 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
     attempt(slot::kText, kTextWriteOp, requested, [&] { fileSystem_.replaceWhole(path, content); });
 }
 
+std::unique_ptr<platform::OpenFile> DataFiles::lockByte(int slotNumber, long long byte,
+                                                        ByteLock kind) {
+    const Handle& h = openHandle(slotNumber);
+    noteUse(h);
+    return attempt(slotNumber, kWriteOp, h.recorded, [&]() -> std::unique_ptr<platform::OpenFile> {
+        std::unique_ptr<platform::OpenFile> holder = h.file->duplicate();
+        if (kind == ByteLock::kShared) {
+            holder->lockShared(byte, 1);
+        } else if (!holder->tryLock(byte, 1)) {
+            return nullptr;
+        }
+        return holder;
+    });
+}
+
 RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
     if (!files.networkMode()) return;
     if (badRecordNumber(number))

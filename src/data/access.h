@@ -188,6 +188,14 @@ class DataFiles {
     // A line feed or an end-of-file mark inside a line is written as a
     // blank: either would split or end the file there, moving every later
     // item of a file that is read item by item onto the wrong entry.
+    // A lock on one byte of a slot's file that lasts while the slot is
+    // closed or re-opened: taken on the slot's open file once more, which
+    // is given back to hold it (the lock ends with it). kShared waits while
+    // another open file holds the byte exclusively; kExclusiveIfFree never
+    // waits and gives nothing back when another open file holds the byte.
+    enum class ByteLock { kShared, kExclusiveIfFree };
+    std::unique_ptr<platform::OpenFile> lockByte(int slot, long long byte, ByteLock kind);
+
     std::vector<std::string> readLines(std::string_view name,
                                        std::optional<std::size_t> needed = std::nullopt);
     void writeLines(std::string_view name, std::span<const std::string> lines);

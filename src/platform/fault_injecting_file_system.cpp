@@ -34,6 +34,10 @@ class FaultInjectingFile final : public OpenFile {
         owner_.attempt(FileOperation::kLock);
         file_->lock(start, length);
     }
+    void lockShared(long long start, long long length) override {
+        owner_.attempt(FileOperation::kLock);
+        file_->lockShared(start, length);
+    }
     bool tryLock(long long start, long long length) override {
         owner_.attempt(FileOperation::kLock);
         return file_->tryLock(start, length);

@@ -75,8 +75,12 @@ class OpenFile {
     // process: two opens of one file in one process exclude each other, and
     // a duplicate holds the same locks.
     virtual void lock(long long start, long long length) = 0;
-    // The same lock without the wait: false when another open file holds
-    // any of the range.
+    // A shared lock on a byte range, waiting while another open file holds
+    // any of it exclusively; the shared locks of others do not stand in its
+    // way.
+    virtual void lockShared(long long start, long long length) = 0;
+    // An exclusive lock on a byte range when no other open file holds any of
+    // it; false, with nothing locked, when one does. Never waits.
     virtual bool tryLock(long long start, long long length) = 0;
     // Never fails: a lock that cannot be given back ends with the file.
     virtual void unlock(long long start, long long length) = 0;

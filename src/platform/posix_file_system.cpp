@@ -78,11 +78,10 @@ class PosixFile final : public OpenFile {
         if (::fdatasync(fd_) != 0) fail("flush");
     }
 
-    void lock(long long start, long long length) override {
-        struct flock request = byteRange(F_WRLCK, start, length);
-        while (::fcntl(fd_, F_OFD_SETLKW, &request) != 0) {
-            if (errno != EINTR) fail("lock");
-        }
+    void lock(long long start, long long length) override { waitForLock(F_WRLCK, start, length); }
+
+    void lockShared(long long start, long long length) override {
+        waitForLock(F_RDLCK, start, length);
     }
 
     bool tryLock(long long start, long long length) override {
@@ -121,6 +120,13 @@ class PosixFile final : public OpenFile {
     }
 
   private:
+    void waitForLock(short type, long long start, long long length) {
+        struct flock request = byteRange(type, start, length);
+        while (::fcntl(fd_, F_OFD_SETLKW, &request) != 0) {
+            if (errno != EINTR) fail("lock");
+        }
+    }
+
     static off_t at(long long offset, std::size_t done) {
         return static_cast<off_t>(offset) + static_cast<off_t>(done);
     }

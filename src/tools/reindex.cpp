@@ -1,10 +1,12 @@
 #include "tools/reindex.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "data/customers.h"
 #include "data/indexes.h"
+#include "data/store_hold.h"
 #include "tools/tool_error.h"
 
 namespace reelkeep::tools {
@@ -70,16 +72,21 @@ struct FilingResult {
 };
 
 FilingResult fileAll(data::StoreIndexes& indexes, data::IndexKind kind,
-                     const std::vector<Customer>& customers) {
+                     const std::vector<Customer>& customers, const RebuildProgress& progress) {
     FilingResult result;
+    const auto total = static_cast<long>(customers.size());
+    long done = 0;
+    if (progress) progress(kind, done, total);
     for (const Customer& c : customers) {
         const std::string& text = kind == data::IndexKind::kName ? c.lastName : c.homePhone;
-        if (data::indexKey(kind, text).empty()) continue;
-        if (indexes.insert(kind, c.cell, text) == data::InsertResult::kDamaged) {
-            result.refused = &c;
-            return result;
+        if (!data::indexKey(kind, text).empty()) {
+            if (indexes.insert(kind, c.cell, text) == data::InsertResult::kDamaged) {
+                result.refused = &c;
+                return result;
+            }
+            ++result.filed;
         }
-        ++result.filed;
+        if (progress) progress(kind, ++done, total);
     }
     return result;
 }
@@ -104,8 +111,16 @@ std::string refusal(std::string_view index, const Customer& c) {
 
 }  // namespace
 
-IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store) {
+IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store,
+                                 const RebuildProgress& progress) {
     const std::string storeText = std::to_string(store);
+    const std::optional<data::StoreHold> hold = data::StoreHold::takeWhole(files, storeText);
+    if (!hold) {
+        IndexRebuild refused;
+        refused.problem = "the store is in use on another workstation; its indexes are kept";
+        refused.storeInUse = true;
+        return refused;
+    }
     const std::string nameIndex = data::files::nameIndex(storeText);
     const std::string phoneIndex = data::files::phoneIndex(storeText);
     data::CustomerFiles customers(files, storeText);
@@ -122,9 +137,9 @@ IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store) {
     data::createEmptyIndex(fresh, nameIndex);
     data::createEmptyIndex(fresh, phoneIndex);
 
-    const FilingResult names = fileAll(indexes, data::IndexKind::kName, live);
+    const FilingResult names = fileAll(indexes, data::IndexKind::kName, live, progress);
     if (names.refused) return {false, 0, 0, refusal(nameIndex, *names.refused)};
-    const FilingResult phones = fileAll(indexes, data::IndexKind::kPhone, live);
+    const FilingResult phones = fileAll(indexes, data::IndexKind::kPhone, live, progress);
     if (phones.refused) return {false, 0, 0, refusal(phoneIndex, *phones.refused)};
     fresh.closeAll();
 

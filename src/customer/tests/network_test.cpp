@@ -10,10 +10,13 @@
 #include "customer/add_remove.h"
 #include "customer/records.h"
 #include "customer_fixture.h"
+#include "data/store_hold.h"
 
 namespace reelkeep::customer {
 namespace {
 
+using reelkeep::testing::kEnter;
+using reelkeep::testing::kEsc;
 using testing::CustomerFixture;
 
 constexpr int kCustomersEach = 40;
@@ -117,6 +120,35 @@ TEST(NetworkAdding, EvenTwoWorkstationsWithOneTerminalNumberLoseNothing) {
     f.openStore(1, 200);
     addAtTheSameTime(f, "1", "1");
     expectNothingLost(f);
+}
+
+// From the store prompt on, a workstation holds the store it chose, so an
+// index rebuild cannot start under it; back at the menu it holds none.
+TEST(NetworkStoreHold, FromTheStorePromptUntilTheMenu) {
+    CustomerFixture f;
+    f.openStore(1, 20);
+    f.openStore(2, 20);
+    f.h.block().settings[common::setting::kNetworkKeyword] = "NETBIOS";
+    platform::ErrorContext errors;
+    data::DataFiles rebuild(f.dir.prefix(), false, errors);
+    auto rebuildable = [&](const char* store) {
+        return data::StoreHold::takeWhole(rebuild, store).has_value();
+    };
+    auto& h = f.h;
+    h.timeout().type("2").press(kEnter);  // edit, store 1
+    h.then([&] {
+        EXPECT_FALSE(rebuildable("1"));
+        EXPECT_TRUE(rebuildable("2"));
+    });
+    h.press(kEsc).type("2").press(kEnter);  // back to the store prompt: store 2
+    h.then([&] {
+        EXPECT_TRUE(rebuildable("1"));
+        EXPECT_FALSE(rebuildable("2"));
+    });
+    h.press(kEsc).press(kEsc).timeout();  // the menu
+    h.then([&] { EXPECT_TRUE(rebuildable("2")); });
+    h.press(kEsc);
+    EXPECT_TRUE(f.runWholeProgram());
 }
 
 }  // namespace

@@ -141,5 +141,36 @@ TEST_F(FileSystemTest, AFailedReplacementLeavesTheOldFileAndNoCopy) {
     EXPECT_EQ(names(), std::vector<std::string>{"T.DTA"});
 }
 
+// Locks belong to the open file: two opens of one file in this process
+// stand for two workstations. Shared locks go together, an exclusive one
+// is refused beside either kind without waiting, and a range given back is
+// free again.
+TEST_F(FileSystemTest, SharedLocksExcludeATriedExclusiveOneUntilGivenBack) {
+    put("PATRA-1.FIL", "cells");
+    const auto first = machine.open(path("PATRA-1.FIL"), OpenMode::kExisting);
+    const auto second = machine.open(path("PATRA-1.FIL"), OpenMode::kExisting);
+    const auto rebuild = machine.open(path("PATRA-1.FIL"), OpenMode::kExisting);
+    constexpr long long kByte = 1LL << 40;
+
+    first->lockShared(kByte, 1);
+    second->lockShared(kByte, 1);
+    EXPECT_FALSE(rebuild->tryLock(kByte, 1));
+    EXPECT_TRUE(rebuild->tryLock(kByte + 1, 1));  // a byte nobody holds
+    first->unlock(kByte, 1);
+    EXPECT_FALSE(rebuild->tryLock(kByte, 1));
+    second->unlock(kByte, 1);
+    EXPECT_TRUE(rebuild->tryLock(kByte, 1));
+    EXPECT_FALSE(first->tryLock(kByte, 1));
+}
+
+TEST_F(FileSystemTest, TakingALockOfAnyKindCanBeMadeToFail) {
+    put("KEYS.FIL", "keys");
+    const auto file = faulty.open(path("KEYS.FIL"), OpenMode::kExisting);
+    faulty.failOperation(FileOperation::kLock, 2, ENOLCK);
+    file->lockShared(0, 1);
+    EXPECT_EQ(errorOf([&] { file->tryLock(1, 1); }), ENOLCK);
+    EXPECT_EQ(faulty.count(FileOperation::kLock), 2);
+}
+
 }  // namespace
 }  // namespace reelkeep::platform

@@ -4,7 +4,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <tuple>
+#include <vector>
 
+#include "data/store_hold.h"
 #include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "tool_fixture.h"
@@ -169,6 +173,52 @@ TEST(Reindex, ADiskFailureWhilePuttingTheNewIndexesInPlaceKeepsTheOldOnes) {
         EXPECT_EQ(d.dir().read("PHN-1.NDX"), oldPhone) << c.message;
         EXPECT_FALSE(workFolderLeft(d)) << c.message;
     }
+}
+
+// A workstation that works on the store in network mode holds it: the
+// rebuild leaves its indexes alone and says why, and goes ahead once the
+// workstation has let the store go.
+TEST(Reindex, NotWhileAWorkstationHoldsTheStore) {
+    DataDirectory d;
+    d.init(2, 20);
+    for (const auto& c : kCustomers) d.add(1, c);
+    d.dir().write("PATR-1.NDX", std::string(14999 * 4, '*'));
+    const std::string damaged = d.dir().read("PATR-1.NDX");
+    platform::ErrorContext errors;
+    data::DataFiles workstation(d.dir().prefix(), true, errors);
+    std::optional<data::StoreHold> held(data::StoreHold::share(workstation, "1"));
+
+    const testing::ToolRun refused = runTool({"reindex", d.path()});
+    EXPECT_EQ(refused.status, exit_status::kProblems);
+    EXPECT_EQ(refused.err,
+              "arrange: store 1: the store is in use on another workstation; its indexes are "
+              "kept.\n");
+    EXPECT_EQ(refused.out, "Store 2: 0 customers filed in PATR-2.NDX, 0 in PHN-2.NDX.\n");
+    EXPECT_EQ(d.dir().read("PATR-1.NDX"), damaged);
+
+    held.reset();
+    EXPECT_EQ(runTool({"reindex", d.path(), "--store", "1"}).status, exit_status::kDone);
+    EXPECT_EQ(d.check().status, exit_status::kDone);
+}
+
+// The progress of each index from none to every customer on file, the
+// customers without a phone counted as they go by.
+TEST(Reindex, TellsHowFarEachIndexHasCome) {
+    DataDirectory d;
+    d.init(1, 20);
+    for (const auto& c : kCustomers) d.add(1, c);
+    std::vector<std::tuple<data::IndexKind, long, long>> told;
+    const IndexRebuild rebuild =
+        rebuildStoreIndexes(d.files(), 1, [&](data::IndexKind kind, long filed, long customers) {
+            told.emplace_back(kind, filed, customers);
+        });
+    ASSERT_TRUE(rebuild.complete) << rebuild.problem;
+    EXPECT_EQ(rebuild.phonesFiled, 4);
+    ASSERT_EQ(told.size(), 12u);
+    EXPECT_EQ(told.front(), std::tuple(data::IndexKind::kName, 0L, 5L));
+    EXPECT_EQ(told[5], std::tuple(data::IndexKind::kName, 5L, 5L));
+    EXPECT_EQ(told[6], std::tuple(data::IndexKind::kPhone, 0L, 5L));
+    EXPECT_EQ(told.back(), std::tuple(data::IndexKind::kPhone, 5L, 5L));
 }
 
 }  // namespace

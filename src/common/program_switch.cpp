@@ -26,4 +26,12 @@ void switchProgram(Frame& frame, const ProgramSwitch& target,
     throw std::logic_error("the program starter returned from starting " + path);
 }
 
+void returnToMainMenu(Frame& frame) {
+    try {
+        switchProgram(frame, {frame.block.programDirectory, "HUB.EXE", "PROCEEDING TO MAIN MENU"});
+    } catch (const platform::RunError& error) {
+        if (error.code() != platform::kFileNotFound) throw;
+    }
+}
+
 }  // namespace reelkeep::common

@@ -19,4 +19,10 @@ namespace reelkeep::common {
 [[noreturn]] void switchProgram(Frame& frame, const ProgramSwitch& target,
                                 const std::function<void(Frame&)>& closeFiles = {});
 
+// Back to the suite's main menu program, HUB.EXE in the block's program
+// directory, after the message screen "PROCEEDING TO MAIN MENU". Returns
+// only when there is no such program: a program started by hand where the
+// menu is not installed then ends instead.
+void returnToMainMenu(Frame& frame);
+
 }  // namespace reelkeep::common

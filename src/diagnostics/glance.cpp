@@ -51,7 +51,7 @@ class GlanceScreen {
             escapes = key == platform::kEsc ? escapes + 1 : 0;
             showKey(key, escapes == 1);
         }
-        leave();
+        common::returnToMainMenu(frame_);
     }
 
   private:
@@ -121,16 +121,6 @@ class GlanceScreen {
         if (firstEscape) text += "  (ESC AGAIN LEAVES)";
         put(kKeyRow, kKeyValue, fitted(text, platform::kColumns - kKeyValue + 1),
             common::attr::kValue);
-    }
-
-    // To the suite's main menu program; without one the program ends.
-    void leave() {
-        try {
-            common::switchProgram(
-                frame_, {block_.programDirectory, "HUB.EXE", "PROCEEDING TO MAIN MENU", true});
-        } catch (const platform::RunError& error) {
-            if (error.code() != platform::kFileNotFound) throw;
-        }
     }
 
     Frame& frame_;

@@ -111,8 +111,8 @@ using ScreenSaveArea = platform::Page;
 void saveScreen(const platform::Video& video, ScreenSaveArea& area);
 void restoreScreen(platform::Video& video, const ScreenSaveArea& area);
 
-// Switches Caps Lock and Num Lock on, so typed letters arrive as capitals
-// unless Shift is held.
+// Switches Caps Lock and Num Lock on, so typed letters arrive as the
+// installation's letters setting says (capitals, by default).
 void capsAndNumLock(platform::Keyboard& keyboard);
 
 // ---- Frame and key bar ------------------------------------------------------

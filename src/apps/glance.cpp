@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         [](common::Frame& frame) {
             return common::runProgram(frame, diagnostics::glanceProgram());
         },
+        common::DataUse::kShowsOnly,
     };
     return common::runOnTerminal(argc, argv, glance);
 }

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         menu::kMainMenuProgramName,
         common::kMenuProgram,
         menu::runMainMenu,
+        common::DataUse::kReads,
     };
     return common::runOnTerminal(argc, argv, description);
 }

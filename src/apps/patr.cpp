@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         "PATR.EXE",
         common::kCustomerProgram,
         customer::runCustomerProgram,
+        common::DataUse::kWrites,
     };
     return common::runOnTerminal(argc, argv, description);
 }

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         "TALLY.EXE",
         common::kStatisticsProgram,
         stats::runStatisticsProgram,
+        common::DataUse::kReads,
     };
     return common::runOnTerminal(argc, argv, description);
 }

@@ -8,6 +8,7 @@
 #include "common/startup.h"
 #include "platform/alsa_speaker.h"
 #include "platform/clock.h"
+#include "platform/posix_file_system.h"
 #include "platform/printer_sink.h"
 #include "platform/program_starter.h"
 #include "platform/terminal_display.h"
@@ -101,11 +102,10 @@ std::string printerSetting(const HandOffBlock& block, const Settings& settings) 
 
 // Runs the program; why it ended, when that was not the user's choice,
 // into exitReason.
-int runOnConsole(platform::TerminalSession& session, const StartRequest& request,
+int runOnConsole(platform::TerminalSession& session, const std::string& received,
+                 HandOffBlock& block, const StartRequest& request,
                  const ProgramDescription& program, std::string& exitReason) {
-    platform::HostProgramStarter host(session);
-    HandOffBlock block = startingBlock(host.receivedHandOff(), request,
-                                       coloursWanted(session.colours(), std::getenv("NO_COLOR")));
+    platform::HostProgramStarter host(session, received);
 
     platform::SystemClock systemClock;
     platform::Video video;
@@ -132,6 +132,31 @@ int runOnConsole(platform::TerminalSession& session, const StartRequest& request
     return status;
 }
 
+// Checks the terminal and the data directory, then runs the program on the
+// terminal; why it could not start or did not end well into problem.
+int startAndRun(const StartRequest& request, const ProgramDescription& program,
+                std::string& problem) {
+    platform::requireTerminal();
+    const platform::TerminalType terminal = platform::lookUpTerminal();
+    if (auto unusable = terminalProblem(terminal)) {
+        problem = *std::move(unusable);
+        return kStartRefused;
+    }
+    const std::string received = platform::receiveHandOff();
+    HandOffBlock block =
+        startingBlock(received, request, coloursWanted(terminal.colours, std::getenv("NO_COLOR")));
+    platform::PosixFileSystem files;
+    const platform::ProcessIdentity self = platform::thisProcess();
+    const DataDirectoryClaim claim = claimDataDirectory(
+        files, block, program.dataUse, {program.identity.command, self.process, self.host});
+    if (!claim.problem.empty()) {
+        problem = claim.problem;
+        return kStartRefused;
+    }
+    platform::TerminalSession session(request.settings.escapeWait);
+    return runOnConsole(session, received, block, request, program, problem);
+}
+
 }  // namespace
 
 int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
@@ -146,8 +171,7 @@ int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
     std::string problem;
     int status = kStartFailed;
     try {
-        platform::TerminalSession session(request.settings.escapeWait);
-        status = runOnConsole(session, request, program, problem);
+        status = startAndRun(request, program, problem);
     } catch (const std::exception& error) {
         // The session is over here, so the message lands on a sane terminal.
         problem = error.what();

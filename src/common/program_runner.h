@@ -15,12 +15,19 @@
 //      programs and host commands;
 //   5. the frame with the program's name and the master password, handed
 //      to the program's body, whose exit status ends the process.
+// Before the terminal is taken over, the program's start-up checks: a
+// terminal type that cannot draw the screen, or a data directory the
+// program cannot use as it needs (common/data_directory.h: missing, no
+// KEYS.FIL, not writable for a program that writes, held by another
+// single-user program), end it with one line on standard error that names
+// the reason and the fix, and kStartRefused.
 // A failure before the first screen (no terminal, a damaged hand-off block)
 // is reported on standard error after the terminal is restored.
 
 #include <functional>
 #include <string>
 
+#include "common/data_directory.h"
 #include "common/frame.h"
 #include "common/settings.h"
 
@@ -34,10 +41,14 @@ struct ProgramDescription {
     // Runs the program on the frame (usually: its state, then runProgram);
     // returns the exit status.
     std::function<int(Frame&)> body;
+    // What it does with the data directory, which its start-up checks.
+    DataUse dataUse = DataUse::kWrites;
 };
 
 // The exit status when the program could not start.
 inline constexpr int kStartFailed = 1;
+// The exit status when its terminal or its data directory will not do.
+inline constexpr int kStartRefused = 2;
 
 int runOnTerminal(int argc, char** argv, const ProgramDescription& program);
 

@@ -203,6 +203,10 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
+std::string versionText(const std::string& command) {
+    return command + " (Reelkeep) " REELKEEP_VERSION "\n";
+}
+
 std::string directoryText(std::string_view text) {
     std::string out(text);
     if (!out.empty() && out.back() != '/') out += '/';
@@ -308,8 +312,7 @@ std::variant<StartRequest, StartRefusal> parseCommandLine(const std::vector<std:
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help") return StartRefusal{usage(identity), 0};
-        if (argument == "--version")
-            return StartRefusal{identity.command + " (Reelkeep) " REELKEEP_VERSION "\n", 0};
+        if (argument == "--version") return StartRefusal{versionText(identity.command), 0};
         bool matched = false;
         for (auto [option, target] :
              {std::pair{"--config", &configFile}, std::pair{"--data", &dataDirectory}}) {

@@ -128,6 +128,9 @@ std::optional<std::string> decodeMacro(std::string_view text);
 // (the current directory), anything else ends in "/".
 std::string directoryText(std::string_view text);
 
+// What --version shows: "patr (Reelkeep) 0.1.0" and a line end.
+std::string versionText(const std::string& command);
+
 // What the command line asks for.
 struct StartRequest {
     Settings settings;

@@ -40,6 +40,22 @@ bool coloursWanted(bool terminalHasColours, const char* noColor) {
     return terminalHasColours && (noColor == nullptr || *noColor == '\0');
 }
 
+std::optional<std::string> terminalProblem(const platform::TerminalType& type) {
+    constexpr std::string_view kSetType =
+        "set TERM to the terminal's type (export TERM=xterm-256color)";
+    if (type.name.empty())
+        return "TERM is not set, so the terminal's type is unknown; " + std::string(kSetType);
+    if (!type.known)
+        return "the terminal type \"" + type.name + "\" is unknown here (no terminfo entry); " +
+               std::string(kSetType) + " or install its entry";
+    if (!type.placesCursor)
+        return "the terminal type \"" + type.name +
+               "\" cannot move the cursor, so the screen cannot be drawn; run the program in a "
+               "full-screen terminal (xterm, tmux, the Linux console) or " +
+               std::string(kSetType);
+    return std::nullopt;
+}
+
 void setToday(Frame& frame) {
     const platform::CivilDate today = frame.console.clock.today();
     frame.todayText = todayText(today);

@@ -4,12 +4,15 @@
 // installation's settings and the data directory) and keep today's date for
 // its run.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/frame.h"
 #include "common/handoff.h"
 #include "common/settings.h"
 #include "data/access.h"
+#include "platform/terminal_session.h"
 
 namespace reelkeep::common {
 
@@ -43,6 +46,10 @@ bool startedByHand(Frame& frame);
 // empty (without SKIP.DTA no field is skipped). True when the option lists
 // were read, all of them.
 bool loadDataDirectoryValues(data::DataFiles& files, HandOffBlock& block);
+
+// Why a terminal of the type cannot show a program's screen, in one line
+// with the fix; nullopt when it can.
+std::optional<std::string> terminalProblem(const platform::TerminalType& type);
 
 // Today's date text (MM-DD-YYYY) and day number into the frame, from the
 // system date; the block's calendar tables must be in place.

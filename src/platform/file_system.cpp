@@ -24,14 +24,19 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 // replacing the same file at once never write into one copy: the host and
 // the process, which share no name with another workstation.
 std::string workstationTag() {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    const ProcessIdentity self = thisProcess();
     std::string tag;
-    for (const char* c = host; *c != '\0'; ++c) tag += *c == '/' ? '_' : *c;
-    return tag + "-" + std::to_string(::getpid());
+    for (char c : self.host) tag += c == '/' ? '_' : c;
+    return tag + "-" + std::to_string(self.process);
 }
 
 }  // namespace
+
+ProcessIdentity thisProcess() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return {host, static_cast<long>(::getpid())};
+}
 
 std::string FileSystem::resolveCase(const std::string& path) {
     if (status(path).error != ENOENT) return path;

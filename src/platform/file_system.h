@@ -29,6 +29,14 @@ class FileError : public std::system_error {
     int error() const { return code().value(); }
 };
 
+// The running process as other workstations of a shared directory can tell
+// it: the host's name and the process number.
+struct ProcessIdentity {
+    std::string host;
+    long process = 0;
+};
+ProcessIdentity thisProcess();
+
 enum class OpenMode {
     kExisting,  // read and write an existing file; a missing one fails (ENOENT)
     kReadOnly,  // read an existing file (a program that never writes it)

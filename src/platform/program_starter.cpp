@@ -330,17 +330,16 @@ void HostProgramStarter::runInteractiveShell() {
     ::unsetenv(kExitInCapitals);
 }
 
+std::string receiveHandOff() {
+    const char* file = std::getenv(kHandOffVariable);
+    if (file == nullptr) return {};
+    const fs::path path = file;
+    ::unsetenv(kHandOffVariable);
+    return takeHandOffFile(path).value_or(std::string());
+}
+
 std::string HostProgramStarter::receivedHandOff() {
-    if (!received_) {
-        const char* file = std::getenv(kHandOffVariable);
-        if (file != nullptr) {
-            const fs::path path = file;
-            ::unsetenv(kHandOffVariable);
-            received_ = takeHandOffFile(path).value_or(std::string());
-        } else {
-            received_ = std::string();
-        }
-    }
+    if (!received_) received_ = receiveHandOff();
     return *received_;
 }
 

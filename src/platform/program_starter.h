@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/programs.h"
 #include "platform/terminal_session.h"
@@ -57,9 +58,16 @@ std::filesystem::path writeHandOffFile(std::string_view block);
 // its first bytes are given back, for the block's decoder to refuse.
 std::optional<std::string> takeHandOffFile(const std::filesystem::path& file);
 
+// The block a program of the suite handed to this one, taken from the file
+// REELKEEP_HANDOFF names (which goes then); empty when none was handed over.
+std::string receiveHandOff();
+
 class HostProgramStarter final : public ProgramStarter {
   public:
     explicit HostProgramStarter(TerminalHandover& terminal) : terminal_(terminal) {}
+    // With the block this program received already taken.
+    HostProgramStarter(TerminalHandover& terminal, std::string received)
+        : terminal_(terminal), received_(std::move(received)) {}
 
     [[noreturn]] void startProgram(const std::string& path, std::string_view handOff) override;
     std::string runCommand(const std::string& command) override;

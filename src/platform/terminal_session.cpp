@@ -125,13 +125,40 @@ void removeHandlers() {
     std::set_terminate(restore.previousTerminate);
 }
 
+bool present(const char* name) {
+    return capability(name) != nullptr;
+}
+
 }  // namespace
 
-TerminalSession::TerminalSession(std::chrono::milliseconds escapeWait) {
-    if (restore.open) throw std::logic_error("the terminal is already in use");
+// The same judgement curses makes of colours, made without opening a screen.
+TerminalType lookUpTerminal() {
+    TerminalType type;
+    if (const char* name = std::getenv("TERM")) type.name = name;
+    int found = 0;
+    TERMINAL* before = cur_term;
+    if (setupterm(nullptr, STDOUT_FILENO, &found) != OK || found != 1) {
+        set_curterm(before);
+        return type;
+    }
+    type.known = true;
+    type.placesCursor = present("cup");
+    type.colours = tigetnum("colors") > 0 && tigetnum("pairs") > 0 &&
+                   ((present("setaf") && present("setab")) ||
+                    (present("setf") && present("setb")) || present("scp"));
+    del_curterm(set_curterm(before));
+    return type;
+}
+
+void requireTerminal() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw std::runtime_error("standard input and output must be a terminal");
     }
+}
+
+TerminalSession::TerminalSession(std::chrono::milliseconds escapeWait) {
+    if (restore.open) throw std::logic_error("the terminal is already in use");
+    requireTerminal();
     useUtf8Characters();
     ::tcgetattr(STDIN_FILENO, &restore.shellModes);
     // Ours go in first, so that curses keeps its hands off these signals.
@@ -162,10 +189,6 @@ TerminalSession::~TerminalSession() {
     restore.screen = nullptr;
     removeHandlers();
     restore.open = false;
-}
-
-bool TerminalSession::colours() const {
-    return has_colors();
 }
 
 void TerminalSession::suspend() {

@@ -14,8 +14,24 @@
 // falling back to C.UTF-8), so number formatting stays that of the C locale.
 
 #include <chrono>
+#include <string>
 
 namespace reelkeep::platform {
+
+// What the terminal named by TERM can do, looked up in its terminfo entry
+// before anything is drawn. A terminal that cannot move the cursor to a row
+// and column (TERM=dumb, a printing terminal) would show the screen as a
+// stream of garbage.
+struct TerminalType {
+    std::string name;    // TERM as set, empty when unset
+    bool known = false;  // the terminfo database describes it
+    bool placesCursor = false;
+    bool colours = false;  // it can show colour pairs
+};
+TerminalType lookUpTerminal();
+
+// Throws std::runtime_error when standard input or output is not a terminal.
+void requireTerminal();
 
 // Giving the terminal up for something else to run on it, and taking it back.
 class TerminalHandover {
@@ -40,9 +56,6 @@ class TerminalSession final : public TerminalHandover {
 
     void suspend() override;
     void resume() override;
-
-    // The terminal can show colours at all.
-    bool colours() const;
 };
 
 }  // namespace reelkeep::platform

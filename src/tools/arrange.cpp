@@ -1,8 +1,10 @@
 #include "tools/arrange.h"
 
+#include "common/data_directory.h"
 #include "common/settings.h"
 #include "data/stock.h"
 #include "data/store_counters.h"
+#include "platform/posix_file_system.h"
 #include "platform/run_error.h"
 #include "tools/calendar.h"
 #include "tools/check.h"
@@ -17,9 +19,30 @@ namespace reelkeep::tools {
 
 namespace {
 
-void requireDirectory(const data::DataFiles& files, const std::string& directory) {
-    if (!files.fileSystem().status(directory).isDirectory())
-        throw ToolError(directory + " is no directory");
+// The directory as the command needs it: there and a data directory, and
+// writable for a command that changes it.
+void requireDataDirectory(const data::DataFiles& files, common::DataUse use) {
+    if (auto problem = common::dataDirectoryProblem(files.fileSystem(), files.directory(), use))
+        throw ToolError(*problem);
+}
+
+// The commands that write work on the files directly, so none of them may
+// run while a program holds the directory (a single-user program that
+// writes); they hold it themselves meanwhile. A directory not there yet is
+// held by nobody.
+std::optional<data::DirectoryLock> holdDirectory(const std::string& directory) {
+    platform::PosixFileSystem files;
+    if (!files.status(directory).isDirectory()) return std::nullopt;
+    const std::string text = common::directoryText(directory);
+    std::optional<data::DirectoryLock> lock;
+    lock.emplace(files, text);
+    const platform::ProcessIdentity self = platform::thisProcess();
+    if (auto holder = lock->take({"arrange", self.process, self.host})) {
+        throw ToolError(common::shownDirectory(text) + ": in use by " +
+                        common::describeUser(*holder) +
+                        "; end it first: arrange works on the files directly");
+    }
+    return lock;
 }
 
 // The stores to re-index: the one asked for, which must be open, or every
@@ -65,7 +88,8 @@ ReindexChoice storesToReindex(data::DataFiles& files, const ToolRequest& request
 int reindex(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     platform::ErrorContext errors;
     data::DataFiles files(common::directoryText(request.directory), false, errors);
-    requireDirectory(files, request.directory);
+    requireDataDirectory(files, common::DataUse::kWrites);
+    const auto held = holdDirectory(request.directory);
     const ReindexChoice choice = storesToReindex(files, request, err);
     int status = choice.damaged ? exit_status::kProblems : exit_status::kDone;
     for (int store : choice.stores) {
@@ -86,7 +110,7 @@ int reindex(const ToolRequest& request, std::ostream& out, std::ostream& err) {
 int check(const ToolRequest& request, std::ostream& out) {
     platform::ErrorContext errors;
     data::DataFiles files(common::directoryText(request.directory), false, errors);
-    requireDirectory(files, request.directory);
+    requireDataDirectory(files, common::DataUse::kReads);
     const CheckReport report = checkDataDirectory(files);
     for (const std::string& finding : report.findings()) out << finding << "\n";
     if (report.consistent()) {
@@ -105,18 +129,25 @@ int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
         case Command::kHelp:
             out << usageText();
             return exit_status::kDone;
-        case Command::kInit:
+        case Command::kVersion:
+            out << common::versionText("arrange");
+            return exit_status::kDone;
+        case Command::kInit: {
+            const auto held = holdDirectory(request.directory);
             out << initDataDirectory(request.init, Calendar().dateText(today)) << "\n";
             return exit_status::kDone;
+        }
         case Command::kReindex:
             return reindex(request, out, err);
         case Command::kCheck:
             return check(request, out);
-        case Command::kDemo:
+        case Command::kDemo: {
+            const auto held = holdDirectory(request.directory);
             out << makeDemoDataDirectory(request.directory, request.force, today, request.demoStock,
                                          request.demoCustomers)
                 << "\n";
             return exit_status::kDone;
+        }
     }
     return exit_status::kCannotRun;
 }

@@ -148,6 +148,11 @@ bool asksForHelp(std::span<const std::string> arguments) {
 std::variant<ToolRequest, UsageError> parseToolArguments(std::span<const std::string> arguments) {
     if (arguments.empty()) return UsageError{"no command given"};
     if (asksForHelp(arguments)) return ToolRequest{};
+    if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+        ToolRequest version;
+        version.command = Command::kVersion;
+        return version;
+    }
     const std::optional<Command> command = commandNamed(arguments[0]);
     if (!command) return UsageError{"unknown command \"" + arguments[0] + "\""};
 
@@ -213,6 +218,7 @@ Options:
   --customers N
             demo: the customers of store 1 (see demo).
   --help    shows this text.
+  --version shows the version.
 
 Exit status: 0 done (check: consistent); 1 check found something
 inconsistent, or an index could not be rebuilt; 2 the command could not run.

@@ -12,7 +12,7 @@
 
 namespace reelkeep::tools {
 
-enum class Command { kHelp, kInit, kDemo, kCheck, kReindex };
+enum class Command { kHelp, kVersion, kInit, kDemo, kCheck, kReindex };
 
 struct ToolRequest {
     Command command = Command::kHelp;

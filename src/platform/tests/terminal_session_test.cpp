@@ -139,6 +139,28 @@ void expectRestored(const PtyChild& child) {
     EXPECT_NE(child.output().find("\x1b[?1049l"), std::string::npos);
 }
 
+TEST(TerminalType, TheEntryTellsWhetherTheScreenCanBeDrawn) {
+    const char* before = std::getenv("TERM");
+    const std::string saved = before ? before : "";
+    struct Case {
+        const char* term;
+        bool known, placesCursor, colours;
+    };
+    for (const Case c : {Case{"dumb", true, false, false}, Case{"vt100", true, true, false},
+                         Case{"xterm-256color", true, true, true},
+                         Case{"no-such-terminal-type", false, false, false}}) {
+        setenv("TERM", c.term, 1);
+        const TerminalType type = lookUpTerminal();
+        EXPECT_EQ(type.name, c.term);
+        EXPECT_EQ(type.known, c.known) << c.term;
+        EXPECT_EQ(type.placesCursor, c.placesCursor) << c.term;
+        EXPECT_EQ(type.colours, c.colours) << c.term;
+    }
+    unsetenv("TERM");
+    EXPECT_FALSE(lookUpTerminal().known);
+    if (before) setenv("TERM", saved.c_str(), 1);
+}
+
 TEST(TerminalSession, RestoresTheTerminalOnEveryWayOut) {
     struct Case {
         const char* way;

@@ -101,9 +101,15 @@ TEST(CommandLine, DirectoriesThatCannotBeUsed) {
     };
     for (const Case& c : {
              Case{{"init", file}, file + " is not a directory"},
-             Case{{"check", missing}, missing + " is no directory"},
-             Case{{"reindex", missing}, missing + " is no directory"},
-             Case{{"reindex", scratch.path().string()}, "KEYS.FIL"},
+             Case{{"check", missing},
+                  missing +
+                      ": no such directory; make a data directory with "
+                      "\"arrange init " +
+                      missing + "\"\n"},
+             Case{{"reindex", missing}, missing + ": no such directory"},
+             Case{{"check", file}, file + ": not a directory"},
+             Case{{"reindex", scratch.path().string()},
+                  ": not a data directory (it has no KEYS.FIL)"},
          }) {
         const testing::ToolRun run = runTool(c.arguments);
         EXPECT_EQ(run.status, exit_status::kCannotRun) << c.message;

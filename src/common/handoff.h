@@ -51,6 +51,9 @@ inline constexpr int kAddCustomers = 4;
 inline constexpr int kEditCustomers = 5;
 inline constexpr int kRemoveCustomers = 6;
 inline constexpr int kEditOptions = 7;
+// The operating-system command screen (Ctrl-D in any entry), which can run
+// any command of the host and so read whatever the user of the programs can.
+inline constexpr int kDosFunction = 8;
 }  // namespace slot
 
 // The lists the block carries are those of the data files, so that a

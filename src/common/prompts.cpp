@@ -124,6 +124,8 @@ void runCommandOnce(Frame& frame) {
 }  // namespace
 
 void dosFunctionScreen(Frame& frame) {
+    if (!checkPassword(frame, slot::kDosFunction, "PERFORM DOS FUNCTION", 12, 1))
+        throw ResetToFirstScreen{};
     for (;;) {
         try {
             runCommandOnce(frame);

@@ -20,7 +20,9 @@ inline constexpr int kWrongPasswordsStatus = 3;
 // Runs the commands the operator types through the host shell and comes
 // back for the next one; an empty command opens an interactive shell. Left
 // only by Esc in the command field, which resumes at the program's first
-// screen (ResetToFirstScreen).
+// screen (ResetToFirstScreen). First asks for the password of the command
+// screen's required level (none at level 0); a refusal resumes at the first
+// screen too.
 [[noreturn]] void dosFunctionScreen(Frame& frame);
 
 // Asks for the password of the level that the function slot of the block's

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -173,8 +174,9 @@ const std::map<std::string, Setter, std::less<>>& setters() {
                  s.escapeWait = std::chrono::milliseconds(wholeNumber(k, v, 0, kLongestEscapeWait));
              }},
         };
-        const char* levelKeys[] = {"level.add", "level.edit", "level.remove", "level.options"};
-        for (int i = 0; i < 4; ++i)
+        const char* levelKeys[] = {"level.add", "level.edit", "level.remove", "level.options",
+                                   "level.dos"};
+        for (int i = 0; i < 5; ++i)
             t.emplace(levelKeys[i], [i](Settings& s, auto k, auto v) {
                 s.levels[i] = static_cast<int>(wholeNumber(k, v, 0, 9));
             });
@@ -406,8 +408,10 @@ void fillBlockFromSettings(HandOffBlock& block, const Settings& settings) {
     block.settings[setting::kPrinterDestination] = settings.printer;
 
     const int slots[] = {slot::kAddCustomers, slot::kEditCustomers, slot::kRemoveCustomers,
-                         slot::kEditOptions};
-    for (int i = 0; i < 4; ++i) block.requiredLevels[slots[i]] = std::to_string(settings.levels[i]);
+                         slot::kEditOptions, slot::kDosFunction};
+    static_assert(std::size(slots) == std::tuple_size_v<decltype(settings.levels)>);
+    for (std::size_t i = 0; i < std::size(slots); ++i)
+        block.requiredLevels[slots[i]] = std::to_string(settings.levels[i]);
     for (int i = 0; i < 10; ++i) block.macros[i + 1] = settings.macros[i];
 
     block.messageDelay = static_cast<float>(settings.messageDelay);

@@ -30,9 +30,10 @@
 //   message_delay      how many idle rounds a short message stays (default 700)
 //   idle_poll_limit    empty keyboard polls before an entry waits for a key
 //                      instead (default 50; 0 = always poll)
-//   level.add, level.edit, level.remove, level.options
+//   level.add, level.edit, level.remove, level.options, level.dos
 //                      the password level the function requires, 0-9
-//                      (default 0 = no password)
+//                      (default 0 = no password); level.dos guards the
+//                      command screen of Ctrl-D
 //   macro.1 ... macro.10
 //                      what Alt-1 ... Alt-0 type, at most 15 keys of plain
 //                      ASCII. Keys without a character are written in
@@ -93,9 +94,9 @@ struct Settings {
     std::optional<std::string> alsaDevice = "default";
     double messageDelay = 700;
     double idlePollLimit = 50;
-    // Password levels of adding, editing and removing customers and of
-    // editing the option lists.
-    std::array<int, 4> levels{};
+    // Password levels of adding, editing and removing customers, of
+    // editing the option lists and of the command screen.
+    std::array<int, 5> levels{};
     // Macro texts as the keys they type (the brace forms already decoded:
     // 201-210 are F1-F10, 211-220 Alt-1 ... Alt-0).
     std::array<std::string, 10> macros{};

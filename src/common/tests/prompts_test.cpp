@@ -166,6 +166,28 @@ TEST(CommandScreenLetters, CommandsArriveAsTypedWhateverTheLettersSetting) {
     }
 }
 
+// The command screen can read any file the programs' user can, the
+// settings with the master password among them: with level.dos set, it asks
+// for the password first, and a refusal runs no command.
+TEST_F(CommandScreen, ARequiredLevelIsAskedBeforeAnyCommandRuns) {
+    h.block().requiredLevels[slot::kDosFunction] = "1";
+    h.block().companySettings[29] = "ALPHA";
+    h.then([&] {
+        EXPECT_TRUE(h.shows("PERFORM DOS FUNCTION")) << "the password box's caption";
+        EXPECT_TRUE(h.shows("ENTER PASSWORD:"));
+        EXPECT_FALSE(h.shows("Enter DOS function to perform:"));
+    });
+    h.press(kEsc);
+    EXPECT_EQ(run(), Jump::Reset);
+    EXPECT_TRUE(h.programs().commands.empty());
+
+    h.type("ALPHA").press(kEnter).then(
+        [&] { EXPECT_TRUE(h.shows("Enter DOS function to perform:")); });
+    h.type("id").press(kEnter).press(kEnter).press(kEsc);
+    EXPECT_EQ(run(), Jump::Reset);
+    EXPECT_EQ(h.programs().commands, std::vector<std::string>{"id"});
+}
+
 TEST_F(CommandScreen, NoCommandOpensTheShellAndComesStraightBack) {
     h.press(kEnter).then([&] {
         EXPECT_EQ(h.programs().shells, 1);

@@ -59,6 +59,7 @@ TEST(SettingsFile, EveryKeyReachesItsSetting) {
         {"level.edit = 2", [](auto& s) { EXPECT_EQ(s.levels[1], 2); }},
         {"level.remove = 3", [](auto& s) { EXPECT_EQ(s.levels[2], 3); }},
         {"level.options = 9", [](auto& s) { EXPECT_EQ(s.levels[3], 9); }},
+        {"level.dos = 2", [](auto& s) { EXPECT_EQ(s.levels[4], 2); }},
         {"macro.1 = RENT{ENTER}", [](auto& s) { EXPECT_EQ(s.macros[0], "RENT\r"); }},
         {"macro.10 = {F2}", [](auto& s) { EXPECT_EQ(s.macros[9], "\xCA"); }},
         {"printer = pipe:lp -d front # desk",
@@ -95,7 +96,7 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
     EXPECT_EQ(s.alsaDevice, "default");
     EXPECT_EQ(s.messageDelay, 700);
     EXPECT_EQ(s.idlePollLimit, 50);
-    EXPECT_EQ(s.levels, (std::array<int, 4>{}));
+    EXPECT_EQ(s.levels, (std::array<int, 5>{}));
     EXPECT_EQ(s.printer, "file:reelkeep.prn");
     EXPECT_EQ(s.printerType, 1);
     EXPECT_FALSE(s.singleStore);
@@ -331,7 +332,7 @@ TEST(FilledBlock, SettingsReachTheirPlaces) {
         "data_dir = /d\nprogram_dir = /p\nwork_dir = /w\nlend_dir = /l\nintake_dir = /i\n"
         "network = NETBIOS\nterminal = 4\nsingle_store = ON\nsound = OFF\n"
         "message_delay = 300\nidle_poll_limit = 20\nlevel.add = 1\nlevel.edit = 2\n"
-        "level.remove = 3\nlevel.options = 4\nmacro.1 = A\nmacro.10 = {F1}\n"
+        "level.remove = 3\nlevel.options = 4\nlevel.dos = 5\nmacro.1 = A\nmacro.10 = {F1}\n"
         "printer = pipe:lp\nprintout_heading = HEAD\noptions_reload = ON\n");
     HandOffBlock b;
     fillBlockFromSettings(b, s);
@@ -354,6 +355,7 @@ TEST(FilledBlock, SettingsReachTheirPlaces) {
     EXPECT_EQ(b.requiredLevels[5], "2");
     EXPECT_EQ(b.requiredLevels[6], "3");
     EXPECT_EQ(b.requiredLevels[7], "4");
+    EXPECT_EQ(b.requiredLevels[8], "5");
     EXPECT_EQ(b.macros[1], "A");
     EXPECT_EQ(b.macros[10], "\xC9");
     EXPECT_EQ(b.macros[0], "");

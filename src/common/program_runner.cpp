@@ -15,6 +15,7 @@
 #include "platform/terminal_keys.h"
 #include "platform/terminal_session.h"
 #include "platform/terminal_speaker.h"
+#include "platform/visible_text.h"
 
 namespace reelkeep::common {
 
@@ -163,7 +164,9 @@ int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = parseCommandLine(arguments, std::getenv(kSettingsVariable), program.identity);
     if (auto* refusal = std::get_if<StartRefusal>(&parsed)) {
-        (refusal->exitCode == 0 ? std::cout : std::cerr) << refusal->text << std::flush;
+        // A settings error quotes the file's text, which may hold anything.
+        (refusal->exitCode == 0 ? std::cout : std::cerr)
+            << platform::visibleText(refusal->text) << std::flush;
         return refusal->exitCode;
     }
     const StartRequest& request = std::get<StartRequest>(parsed);
@@ -176,7 +179,8 @@ int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
         // The session is over here, so the message lands on a sane terminal.
         problem = error.what();
     }
-    if (!problem.empty()) std::cerr << program.identity.command << ": " << problem << "\n";
+    if (!problem.empty())
+        std::cerr << program.identity.command << ": " << platform::visibleText(problem) << "\n";
     return status;
 }
 

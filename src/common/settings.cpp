@@ -14,6 +14,7 @@
 #include "common/dates.h"
 #include "common/screen.h"
 #include "platform/glyphs.h"
+#include "platform/visible_text.h"
 
 #ifndef REELKEEP_VERSION
 #define REELKEEP_VERSION "unknown"
@@ -261,8 +262,10 @@ std::variant<Settings, SettingsError> parseSettings(std::string_view text,
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.empty() || line.front() == '#') continue;
 
+        // The message quotes the line, which may hold any bytes at all.
         auto fail = [&](const std::string& message) {
-            return SettingsError{name + ":" + std::to_string(lineNumber) + ": " + message};
+            return SettingsError{
+                platform::visibleText(name + ":" + std::to_string(lineNumber) + ": " + message)};
         };
         const auto equals = line.find('=');
         const std::string_view key = trim(line.substr(0, equals));

@@ -6,6 +6,7 @@
 #include "data/store_counters.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_error.h"
+#include "platform/visible_text.h"
 #include "tools/calendar.h"
 #include "tools/check.h"
 #include "tools/check_fields.h"
@@ -154,8 +155,12 @@ int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
 
 }  // namespace
 
-int runArrange(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
-               platform::CivilDate today) {
+int runArrange(std::span<const std::string> arguments, std::ostream& terminalOut,
+               std::ostream& terminalErr, platform::CivilDate today) {
+    // Findings quote record bytes and messages quote arguments and file
+    // names: none of them may reach the terminal as a control sequence.
+    platform::VisibleTextStream out(terminalOut);
+    platform::VisibleTextStream err(terminalErr);
     const auto parsed = parseToolArguments(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         err << "arrange: " << usage->message << "\nTry \"arrange --help\".\n";

@@ -176,6 +176,7 @@ TEST(SettingsFile, FaultsNameTheFileAndLine) {
         {"macro.3 = 0123456789ABCDEF", "site.cfg:1: macro.3 types 16 keys; at most 15 fit"},
         {"macro.4 = caf\xC3\xA9", "site.cfg:1: macro.4 may only hold plain ASCII characters"},
         {"printout_heading = \xC9T\xC9", "site.cfg:1: printout_heading may only hold plain ASCII"},
+        {"sound = \x1B[2J", "site.cfg:1: sound must be ON or OFF, not \"\\x1B[2J\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -309,6 +309,17 @@ TEST(Check, CountersThatAreNoWholeNumberInTheirRangeAreFindings) {
     }
 }
 
+// A finding quotes the bytes it found: an escape sequence written into a
+// record must not retitle or clear the terminal the check is read on.
+TEST_F(Consistent, RecordBytesReachTheTerminalOnlyAsVisibleEscapes) {
+    d.patch("PATRB-1.FIL", kLengthB, 1, offsetB(CustomerB::kInvoiceDate1), "\x1B]0;X\x07\x1B[2J");
+    const testing::ToolRun run = d.check();
+    EXPECT_EQ(run.status, exit_status::kProblems);
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x07'), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\\x1B]0;X\\x07\\x1B[2J"), std::string::npos) << run.out;
+}
+
 TEST_F(Consistent, TheClosingLineCountsTheFindings) {
     d.patch("KEYS.FIL", 80, 7, keysField(3), "0 ");
     d.patch("PATRA-1.FIL", kLengthA, 1, offsetA(CustomerA::kCity), "31");

@@ -98,7 +98,9 @@ class ShowingClock final : public platform::Clock {
 // the installation's own when the block has none that can be used.
 std::string printerSetting(const HandOffBlock& block, const Settings& settings) {
     const std::string& handed = block.settings[setting::kPrinterDestination];
-    return platform::parsePrinterDestination(handed) ? handed : settings.printer;
+    return platform::parsePrinterDestination(handed)
+               ? handed
+               : printerOrDefault(settings.printer, block.dataDirectory);
 }
 
 // Runs the program; why it ended, when that was not the user's choice,

@@ -82,6 +82,7 @@ void requirePlainAscii(std::string_view key, std::string_view value) {
 }
 
 std::string printerDestination(std::string_view value) {
+    if (value.empty()) return {};  // the default destination
     for (std::string_view kind : {"file:", "pipe:", "device:", "pdf:"}) {
         if (value.size() > kind.size() &&
             platform::inCapitals(value.substr(0, kind.size())) == platform::inCapitals(kind))
@@ -205,6 +206,10 @@ bool fileExists(const std::string& path) {
 }
 
 }  // namespace
+
+std::string printerOrDefault(const std::string& printer, const std::string& dataDirectory) {
+    return printer.empty() ? "file:" + dataDirectory + "PRINTER.PRN" : printer;
+}
 
 std::string versionText(const std::string& command) {
     return command + " (Reelkeep) " REELKEEP_VERSION "\n";
@@ -408,7 +413,8 @@ void fillBlockFromSettings(HandOffBlock& block, const Settings& settings) {
     block.settings[setting::kSingleStore] = settings.singleStore ? "1" : "";
     block.settings[setting::kPrintoutHeading] = settings.printoutHeading;
     block.settings[setting::kOptionsReload] = settings.optionsReload ? "ON" : "";
-    block.settings[setting::kPrinterDestination] = settings.printer;
+    block.settings[setting::kPrinterDestination] =
+        printerOrDefault(settings.printer, settings.dataDirectory);
 
     const int slots[] = {slot::kAddCustomers, slot::kEditCustomers, slot::kRemoveCustomers,
                          slot::kEditOptions, slot::kDosFunction};

@@ -41,7 +41,7 @@
 //                      {ESC}, {TAB}, {BS}, and {{ for a brace itself
 //   printer            where printouts go: file:PATH (appended), pipe:COMMAND,
 //                      device:PATH or pdf:PATH (a PDF document a printout;
-//                      default file:reelkeep.prn)
+//                      default: the file PRINTER.PRN of the data directory)
 //   printer_type       1 or 2: the printer's control texts (default 1)
 //   printout_heading   printed above a customer's list of last titles
 //                      (plain ASCII; default empty = no heading)
@@ -100,7 +100,8 @@ struct Settings {
     // Macro texts as the keys they type (the brace forms already decoded:
     // 201-210 are F1-F10, 211-220 Alt-1 ... Alt-0).
     std::array<std::string, 10> macros{};
-    std::string printer = "file:reelkeep.prn";
+    // Empty: the file PRINTER.PRN in the data directory (printerOrDefault).
+    std::string printer;
     int printerType = 1;
     std::string printoutHeading;
     bool optionsReload = false;
@@ -128,6 +129,11 @@ std::optional<std::string> decodeMacro(std::string_view text);
 // A directory text as programs put it in front of file names: "" stays ""
 // (the current directory), anything else ends in "/".
 std::string directoryText(std::string_view text);
+
+// The printer destination `printer` names; empty, printouts go to the file
+// PRINTER.PRN of the data directory, where they stay with the store's data
+// instead of landing wherever the program was started.
+std::string printerOrDefault(const std::string& printer, const std::string& dataDirectory);
 
 // What --version shows: "patr (Reelkeep) 0.1.0" and a line end.
 std::string versionText(const std::string& command);

@@ -97,7 +97,7 @@ TEST(SettingsFile, DefaultsWithoutAnyKeys) {
     EXPECT_EQ(s.messageDelay, 700);
     EXPECT_EQ(s.idlePollLimit, 50);
     EXPECT_EQ(s.levels, (std::array<int, 5>{}));
-    EXPECT_EQ(s.printer, "file:reelkeep.prn");
+    EXPECT_EQ(s.printer, "");
     EXPECT_EQ(s.printerType, 1);
     EXPECT_FALSE(s.singleStore);
     EXPECT_FALSE(s.optionsReload);
@@ -325,6 +325,23 @@ TEST_F(CommandLine, Refusals) {
         const auto& refusal = std::get<StartRefusal>(result);
         EXPECT_EQ(refusal.exitCode, c.exitCode);
         EXPECT_TRUE(refusal.text.starts_with(c.text)) << refusal.text;
+    }
+}
+
+TEST(FilledBlock, PrintoutsGoToTheDataDirectoryUnlessThePrinterIsSet) {
+    struct Case {
+        std::string settings;
+        std::string destination;
+    };
+    const Case cases[] = {
+        {"data_dir = /srv/store\n", "file:/srv/store/PRINTER.PRN"},
+        {"", "file:PRINTER.PRN"},  // the data directory is the current one
+        {"data_dir = /srv/store\nprinter = file:/tmp/out.prn\n", "file:/tmp/out.prn"},
+    };
+    for (const auto& c : cases) {
+        HandOffBlock b;
+        fillBlockFromSettings(b, parsed(c.settings));
+        EXPECT_EQ(b.settings[setting::kPrinterDestination], c.destination) << c.settings;
     }
 }
 

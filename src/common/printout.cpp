@@ -1,5 +1,8 @@
 #include "common/printout.h"
 
+#include <algorithm>
+#include <string>
+
 namespace reelkeep::common {
 
 namespace {
@@ -19,6 +22,14 @@ void Printout::text(std::string_view text) {
 void Printout::line(std::string_view text) {
     this->text(text);
     this->text(kLineEnd);
+}
+
+void Printout::dataLine(std::string_view text) {
+    std::string printable(text);
+    std::replace_if(
+        printable.begin(), printable.end(),
+        [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7F'; }, ' ');
+    line(printable);
 }
 
 void Printout::emptyLines(int count) {

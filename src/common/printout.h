@@ -26,6 +26,10 @@ class Printout {
     void text(std::string_view text);
     // A text and the line end.
     void line(std::string_view text = {});
+    // A line made from data (names, titles, the company name): a control
+    // character in it is printed as a blank, so that a text typed into a
+    // record cannot switch the printer's modes or eject a sheet.
+    void dataLine(std::string_view text);
     void emptyLines(int count);
     // The block's form-feed text, without a line end: the next line starts
     // a new sheet.

@@ -48,11 +48,11 @@ void print(CustomerProgram& program) {
     // where the record read last may be an empty cell (a new customer) or
     // the name before an edit.
     const auto& a = program.work.a;
-    printout.line(std::string(trimmed(a[data::CustomerA::kCardHolderName])) + " " +
-                  std::string(trimmed(a[data::CustomerA::kLastName])) + "'S");
+    printout.dataLine(std::string(trimmed(a[data::CustomerA::kCardHolderName])) + " " +
+                      std::string(trimmed(a[data::CustomerA::kLastName])) + "'S");
     printout.line();
     for (int row = kFirstListRow; row <= kLastListRow; ++row)
-        printout.line(program.video().text(row, 1, kPrintedColumns));
+        printout.dataLine(program.video().text(row, 1, kPrintedColumns));
     printout.formFeed();
     printout.finish();
 }

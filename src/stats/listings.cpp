@@ -92,7 +92,7 @@ void printCopyListing(ReportPrinter& printer, const ListingTitles& titles, RankR
             lines = kHeadLines;
             pageOpen = true;
         }
-        out.line(copyLine(rank, line));
+        out.dataLine(copyLine(rank, line));
         if (++lines > kLinesBeforePageEnd) {
             out.line();
             printer.closingLines(kWidePage, kContinued);
@@ -119,7 +119,7 @@ void printTitleListing(ReportPrinter& printer, const ListingTitles& titles, Rank
     startPage();
     int lines = kHeadLines;
     forEachRank(ranks, [&](long rank) {
-        out.line(titleLine(rank, lineAt(rank)));
+        out.dataLine(titleLine(rank, lineAt(rank)));
         if (++lines > kLinesBeforePageEnd) {
             out.line();
             printer.closingLines(kWidePage, kContinued);

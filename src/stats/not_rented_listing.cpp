@@ -40,7 +40,7 @@ void NotRentedListing::print(const NotRentedLine& line) {
     if (!started_) startReport();
     if (!pageOpen_) startPage();
     common::Printout& out = printer_.printout();
-    out.line(common::formatPicture(
+    out.dataLine(common::formatPicture(
         kLinePicture,
         {static_cast<double>(line.movieNumber), line.title, line.mediaType, line.mediaTypeName,
          line.lastRented, line.idleDays, line.rentals, line.dollars}));

@@ -42,7 +42,7 @@ void ReportPrinter::endWidePages() {
 // extra one goes in front.
 void ReportPrinter::centred(std::string_view text) {
     const int spare = pageWidth() - static_cast<int>(text.size());
-    printout_.line(blanks((spare + 1) / 2) + std::string(text));
+    printout_.dataLine(blanks((spare + 1) / 2) + std::string(text));
 }
 
 void ReportPrinter::pageHeader() {

@@ -27,6 +27,17 @@ TEST(Printout, LinesEndWithCrLfAndControlTextsGoOutAsTheyAre) {
     EXPECT_EQ(h.printer().finishes, 1);
 }
 
+TEST(Printout, ControlCharactersOfADataLineArePrintedAsBlanks) {
+    Harness h;
+    Printout printout(h.frame());
+    printout.text("\x0F");  // condensed print, sent by the program
+    printout.dataLine(
+        std::string("SMITH\x1B"
+                    "E\x0C\x7F\0JO",
+                    12));
+    EXPECT_EQ(h.printer().output, "\x0FSMITH E   JO\r\n");
+}
+
 TEST(Printout, NoEmptyLinesForACountBelowOne) {
     for (int count : {0, -3}) {
         Harness h;

@@ -433,6 +433,27 @@ TEST(Page3Printout, NamesTheCustomerOnThePageNotTheRecordReadLast) {
     EXPECT_NE(f.h.printer().output.find("\r\nLEE NEWMAN'S\r\n"), std::string::npos);
 }
 
+// A printer control string typed into a name (ESC E: emphasised print, a
+// form feed) prints as blanks; the printer's own set-up text still goes out.
+TEST(Page3Printout, ControlCharactersOfTheNamePrintAsBlanks) {
+    Page3Fixture f;
+    f.fileTitles({});
+    f.fileCustomers(1);
+    f.editOnPage3();
+    f.h.block().printerSetup = "\x1B@";
+    auto& program = f.program();
+    program.work.a[data::CustomerA::kLastName] =
+        "NEW\x1B"
+        "EMAN\x0C    ";
+    program.work.a[data::CustomerA::kCardHolderName] = "LEE       ";
+    f.h.press(F(9)).type("y").press(kEnter).press(kEsc);
+    f.runEditor();
+    const std::string& output = f.h.printer().output;
+    EXPECT_TRUE(output.starts_with("\x1B@")) << output;
+    EXPECT_NE(output.find("\r\nLEE NEW EMAN 'S\r\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find('\x0C'), output.rfind('\x0C')) << "only the closing form feed";
+}
+
 TEST(Page3Printout, PrinterFailureGoesToTheErrorScreen) {
     Page3Fixture f;
     f.fileTitles({});

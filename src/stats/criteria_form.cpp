@@ -384,9 +384,7 @@ void prepareCriteria(StatisticsProgram& program) {
     if (!files.isOpen(data::slot::kTitles)) data::kTitleFile.open(files, data::OpenMode::kReadOnly);
     if (program.highestMovieNumber) return;
     program.highestMovieNumber = data::highestMovieNumber(files);
-    const std::string purchasedBefore =
-        common::dateText(program.block(), program.frame.todayNumber + 90);
-    program.criteria = defaultCriteria(*program.highestMovieNumber, purchasedBefore);
+    program.criteria = defaultCriteria(*program.highestMovieNumber, startPurchasedBefore(program));
 }
 
 Place runMoviePage(StatisticsProgram& program) {

@@ -14,6 +14,7 @@
 // part-way jumps back to page 1.
 
 #include <optional>
+#include <string>
 
 #include "common/fieldeditor.h"
 #include "common/frame.h"
@@ -52,5 +53,9 @@ struct StatisticsProgram {
 
     common::HandOffBlock& block() { return frame.block; }
 };
+
+// The purchased-before answer the run starts with: today + 90 days. While
+// the answer is still this date, the copy report filters nothing by it.
+std::string startPurchasedBefore(const StatisticsProgram& program);
 
 }  // namespace reelkeep::stats

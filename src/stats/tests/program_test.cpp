@@ -18,7 +18,8 @@ using testing::StatsFixture;
 using namespace reelkeep::testing;
 
 TEST(StatisticsProgram, TheFirstEscShowsTheListingPageAndTheNextOnesStartTheReport) {
-    StatsFixture f;
+    // Without stock the report finds no movies and the form comes back.
+    StatsFixture f(0, 0);
     auto& h = f.h;
     h.press(kEsc).then([&] { EXPECT_EQ(h.text(3, 1, 13), " PAGE 2 OF 2 "); });
     h.press(kEsc).then([&] {
@@ -34,7 +35,8 @@ TEST(StatisticsProgram, TheFirstEscShowsTheListingPageAndTheNextOnesStartTheRepo
 }
 
 TEST(StatisticsProgram, TheFormComesBackAfterAReportWithItsAnswers) {
-    StatsFixture f;
+    // Without stock the report finds no movies and the form comes back.
+    StatsFixture f(0, 0);
     auto& h = f.h;
     h.press({kEnter, kEnter}).type("3").press({kEnter, kEsc, kEsc});
     h.then([&] {

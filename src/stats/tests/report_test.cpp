@@ -1,0 +1,303 @@
+// Whole reports through the program: the criteria typed on the form, the
+// stock read from a small data directory, and every byte the printer
+// receives compared with the lines worked out here by hand.
+
+#include "stats/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/company_file.h"
+#include "data/options.h"
+#include "stats/tests/report_fixture.h"
+#include "stats/tests/stats_fixture.h"
+
+namespace reelkeep::stats {
+namespace {
+
+using data::CopyField;
+using data::TitleField;
+using testing::blanks;
+using testing::kCompany;
+using testing::kCondensed;
+using testing::kFormFeed;
+using testing::kSetUp;
+using testing::printed;
+using testing::StatsFixture;
+using namespace reelkeep::testing;
+
+// Today is 12-22-2026; period C was closed on 10-01-2026, 82 days ago.
+struct Copy {
+    std::string_view media, priceCode, added, cost, retail, saleType, salePrice, status, lastRented,
+        rentsA, rentsC, dollarsA, dollarsC, title;
+};
+
+// Five copies of three titles: in period C copy 1 was rented 8 times,
+// copy 4 6 times, copy 2 4 times, copy 5 twice and copy 3 never.
+const Copy kCopies[] = {
+    {"1", "A", "01-10-2026", "60.00", "89.95", "2", "15.00", "I", "12-01-2026", "10", "8", "30.00",
+     "24.00", "1"},
+    {"1", "B", "06-01-2026", "40.00", "", "1", "", "O", "11-15-2026", "5", "4", "15.00", "12.00",
+     "1"},
+    {"2", "C", "", "", "", "1", "", "S", "", "", "", "", "", "2"},
+    {"1", "X", "11-01-2026", "20.00", "", "1", "", "3", "12-20-2026", "2", "6", "6.00", "18.00",
+     "3"},
+    {"2", "A", "09-01-2026", "30.00", "", "1", "", "D", "10-15-2026", "1", "2", "3.00", "6.00",
+     "3"},
+};
+
+struct Title {
+    std::string_view name, rating, category, added;
+    std::vector<long> copies;
+};
+const Title kTitleRecords[] = {
+    {"CASABLANCA", "1", "2", "03-03-2019", {1, 2}},
+    {"THE GENERAL", "0", "1", "04-04-2019", {3}},
+    {"ALIEN", "3", "3", "05-05-2019", {4, 5}},
+};
+
+struct ReportStock : StatsFixture {
+    ReportStock() : StatsFixture(5, 3) {
+        auto& block = h.block();
+        block.workDirectory = dir.prefix();
+        block.companySettings[data::company::kName] = std::string(kCompany);
+        block.companySettings[static_cast<std::size_t>(
+            data::company::periodClosedEntry(data::Period::kC))] = "10-01-2026";
+        auto& options = block.options;
+        options[data::options::kCategories][1] = "DRAMA";
+        options[data::options::kCategories][2] = "COMEDY";
+        options[data::options::kCategories][3] = "HORROR";
+        options[data::options::kRatings][1] = "G";
+        options[data::options::kRatings][3] = "R";
+        options[data::options::kMediaTypes][1] = "VHS TAPE";
+        options[data::options::kMediaTypes][2] = "DVD";
+        writeStock();
+    }
+
+    void writeStock() {
+        data::kCopyFile.open(setup);
+        long record = 0;
+        for (const Copy& c : kCopies) {
+            data::CopyRecord copy;
+            for (const auto& [field, value] : {std::pair{CopyField::kMediaType, c.media},
+                                               {CopyField::kPriceCode, c.priceCode},
+                                               {CopyField::kDateAdded, c.added},
+                                               {CopyField::kCost, c.cost},
+                                               {CopyField::kRetailPrice, c.retail},
+                                               {CopyField::kSaleType, c.saleType},
+                                               {CopyField::kSalePrice, c.salePrice},
+                                               {CopyField::kStatus, c.status},
+                                               {CopyField::kLastRented, c.lastRented},
+                                               {CopyField::kRentalsA, c.rentsA},
+                                               {CopyField::kRentalsC, c.rentsC},
+                                               {CopyField::kTakingsA, c.dollarsA},
+                                               {CopyField::kTakingsC, c.dollarsC},
+                                               {CopyField::kTitle, c.title}})
+                copy.setText(field, value);
+            data::kCopyFile.write(setup, ++record, copy);
+        }
+        data::kTitleFile.open(setup);
+        record = 0;
+        for (const Title& t : kTitleRecords) {
+            data::TitleRecord title;
+            title.setText(TitleField::kTitle, t.name);
+            title.setText(TitleField::kRating, t.rating);
+            title.setText(TitleField::kCategory, t.category);
+            title.setText(TitleField::kDateAdded, t.added);
+            data::setTitleCopies(title, t.copies);
+            data::kTitleFile.write(setup, ++record, title);
+        }
+        setup.closeAll();
+    }
+
+    // From page 1 to page 2, where the range of five movies has just set
+    // the top count to 5 and the bottom count to 0: copies, the counts and
+    // the not-rented date as given, then Esc starts the report.
+    void askFor(std::string_view top, std::string_view bottom, std::string_view notRentedSince) {
+        h.press(kEsc).press(kEnter).type(top).press(kEnter).type(bottom).press(kEnter);
+        h.type(notRentedSince).press(kEnter).press(kEsc);
+    }
+    // The keyboard polls of the passes and the sort see no key; the
+    // printer check gets Enter.
+    void readyWhenAsked() {
+        for (int poll = 0; poll < 40; ++poll) h.timeout();
+        h.press(kEnter);
+    }
+
+    std::string& output() { return h.printer().output; }
+};
+
+std::string centred(std::string_view text, std::size_t width) {
+    return blanks((width - text.size() + 1) / 2) + std::string(text);
+}
+
+std::string header(std::size_t width, int page, std::string_view title,
+                   std::string_view second = {}) {
+    std::vector<std::string> lines{
+        std::string(width, '='), centred(kCompany, width),
+        "   12-22-2026" + blanks(width - 30) + "Page Number: " + std::to_string(page),
+        centred(title, width)};
+    if (!second.empty()) lines.push_back(centred(second, width));
+    lines.push_back(std::string(width, '='));
+    return printed(lines);
+}
+
+std::string endOfReport(std::size_t width) {
+    return printed({"", std::string(width, '='), "", "End of Report."}) + std::string(kFormFeed);
+}
+
+constexpr std::string_view kPeriodC = "Period C (Closed on 10-01-2026)";
+
+std::string notRentedListing() {
+    return std::string(kSetUp) + "\r\n" + header(79, 1, "MOVIES NOT RENTED SINCE 12-01-2026") +
+           printed(
+               {"",
+                " NO.  TITLE                    MED TYPE   LAST RENT   DAYS  RENTED C  DOLLARS C",
+                "----  -----------------------  ---------  ----------  ----  --------  ---------",
+                "1002  CASABLANCA                1-VHS TA  11-15-2026    37         4      12.00",
+                "1003  THE GENERAL               2-DVD                 9999         0       0.00",
+                "1005  ALIEN                     2-DVD     10-15-2026    68         2       "
+                "6.00"}) +
+           endOfReport(79);
+}
+
+std::string copyListing(std::string_view title, const std::vector<std::string>& lines) {
+    return std::string(kSetUp) + std::string(kCondensed) + "\r\n" +
+           header(131, 1, title, kPeriodC) + "\r\n" +
+           printed({"Rank   No.  Movie Title                      # Rents  Dollars  Rnt/Mon  "
+                    "Dol/Mon   R.O.I.     Cost  Date Added  #Days  Stat",
+                    "----  ----  -------------------------------  -------  -------  -------  "
+                    "-------  -------  -------  ----------  -----  ----"}) +
+           printed(lines) + endOfReport(131) + std::string(kSetUp);
+}
+
+const std::string kTopThree = copyListing(
+    "Top 3 Movies by # OF RENTS",
+    {"   1  1001  CASABLANCA                             8    24.00     2.93     8.78   178.05%"
+     "   60.00  01-10-2026     82    I",
+     "   2  1004  ALIEN                                  6    18.00     3.53    10.59   644.12%"
+     "   20.00  11-01-2026     51    3",
+     "   3  1002  CASABLANCA                             4    12.00     1.46     4.39   133.54%"
+     "   40.00  06-01-2026     82    O"});
+
+const std::string kBottomTwo = copyListing(
+    "Bottom 2 Movies by # OF RENTS",
+    {"   5  1003  THE GENERAL                            0     0.00     0.00     0.00     0.00%"
+     "    0.00                 82    S",
+     "   4  1005  ALIEN                                  2     6.00     0.73     2.20    89.02%"
+     "   30.00  09-01-2026     82    D"});
+
+std::string movieProfile() {
+    return header(79, 1, "MOVIE PROFILE") +
+           printed(
+               {"",
+                "                 STARTED AT MOVIE NUMBER:    1001",
+                "                   ENDED AT MOVIE NUMBER:    1005",
+                "",
+                "  MOVIES MEETING CRITERIA IN ABOVE RANGE:       5      100%",
+                "",
+                "                      CHECKED-OUT MOVIES:       1       20%",
+                "                       CHECKED-IN MOVIES:       1       20%",
+                "                             SOLD MOVIES:       1       20%",
+                "                          DAMAGED MOVIES:       1       20%",
+                "                MOVIES AT STORE NUMBER 3:       1       20%",
+                "",
+                "   NUMBER OF MOVIES WITH PURCHASE PRICES:       4       80%",
+                "     TOTAL PURCHASE PRICE FOR ALL MOVIES:     150.00",
+                "   AVERAGE PURCHASE PRICE FOR ALL MOVIES:      37.50",
+                "",
+                "     NUMBER OF MOVIES WITH RETAIL PRICES:       1       20%",
+                "       TOTAL RETAIL PRICE FOR ALL MOVIES:      89.95",
+                "     AVERAGE RETAIL PRICE FOR ALL MOVIES:      89.95",
+                "",
+                "       NUMBER OF MOVIES WITH SALE PRICES:       1       20%",
+                "         TOTAL SALE PRICE FOR ALL MOVIES:      15.00",
+                "       AVERAGE SALE PRICE FOR ALL MOVIES:      15.00",
+                "",
+                "                                            PERIOD A     PERIOD B     PERIOD C",
+                "                                            --------     --------     --------",
+                "            TOTAL RENTALS FOR ALL MOVIES:      18            0           20   ",
+                "AVERAGE NUMBER OF RENTALS FOR EACH MOVIE:       3.60         0.00         4.00",
+                "",
+                "   TOTAL REVENUE GENERATED BY ALL MOVIES:      54.00         0.00        60.00",
+                " AVERAGE REVENUE GENERATED BY EACH MOVIE:      10.80         0.00        12.00",
+                "",
+                "  AVERAGE RENTAL PRICE CHARGED PER MOVIE:       3.00         0.00         3.00"}) +
+           endOfReport(79);
+}
+
+// A profile row: code, name, movies, rentals and dollars with their
+// percentages.
+struct Row {
+    int code;
+    std::string name;
+    int movies, moviesPercent, rentals, rentalsPercent, dollars, dollarsPercent;
+};
+
+std::string breakdown(std::string_view title, std::string_view name, const std::vector<Row>& rows) {
+    std::vector<std::string> lines{
+        "", " #  " + std::string(name) + "Movs  % Movs      Rents  %Rents     Dollrs  %Dolls",
+        "--  --------------------  ------- -------    ------- -------    ------- -------"};
+    for (const Row& r : rows) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%2d  %-20s%9d%7d%%%11d%7d%%%11d%7d%%", r.code,
+                      r.name.c_str(), r.movies, r.moviesPercent, r.rentals, r.rentalsPercent,
+                      r.dollars, r.dollarsPercent);
+        lines.push_back(line);
+    }
+    return header(79, 1, title, kPeriodC) + printed(lines) + endOfReport(79);
+}
+
+std::vector<Row> ageRows() {
+    std::vector<Row> rows;
+    for (int band = 0; band <= 25; ++band) {
+        const std::string name = (band == 0 ? "0" : std::to_string(2 * band + 1)) + " TO " +
+                                 std::to_string(2 * band + 2) + " MONTHS";
+        rows.push_back({band, name, 0, 0, 0, 0, 0, 0});
+    }
+    rows[0] = {0, "0 TO 2 MONTHS", 1, 20, 6, 30, 18, 30};    // copy 4, 51 days old
+    rows[1] = {1, "3 TO 4 MONTHS", 1, 20, 2, 10, 6, 10};     // copy 5, 112 days
+    rows[3] = {3, "7 TO 8 MONTHS", 1, 20, 4, 20, 12, 20};    // copy 2, 204 days
+    rows[5] = {5, "11 TO 12 MONTHS", 1, 20, 8, 40, 24, 40};  // copy 1, 346 days
+    rows[25] = {25, "51 TO 52 MONTHS", 1, 20, 0, 0, 0, 0};   // copy 3, no date added
+    return rows;
+}
+
+std::string profiles() {
+    return movieProfile() +
+           breakdown("Movie Category Profile", "Category                 ",
+                     {{0, "NONE ASSIGNED", 0, 0, 0, 0, 0, 0},
+                      {1, "DRAMA", 1, 20, 0, 0, 0, 0},
+                      {2, "COMEDY", 2, 40, 12, 60, 36, 60},
+                      {3, "HORROR", 2, 40, 8, 40, 24, 40}}) +
+           breakdown("Movie Rating Profile", "Rating                   ",
+                     {{0, "NONE ASSIGNED", 1, 20, 0, 0, 0, 0},
+                      {1, "G", 2, 40, 12, 60, 36, 60},
+                      {3, "R", 2, 40, 8, 40, 24, 40}}) +
+           breakdown("Movie Media Type Profile", "Media Type               ",
+                     {{0, "NONE ASSIGNED", 0, 0, 0, 0, 0, 0},
+                      {1, "VHS TAPE", 3, 60, 18, 90, 54, 90},
+                      {2, "DVD", 2, 40, 2, 10, 6, 10}}) +
+           breakdown("Movie Age Profile", "Movie Age                ", ageRows()) +
+           breakdown("Movie Price Code Profile", "Rental Price Code        ",
+                     {{1, "A", 2, 40, 10, 50, 30, 50},
+                      {2, "B", 1, 20, 4, 20, 12, 20},
+                      {3, "C", 1, 20, 0, 0, 0, 0},
+                      {4, "D", 1, 20, 6, 30, 18, 30}});
+}
+
+TEST(CopyReport, PrintsTheNotRentedListingTheRankedListingsAndEveryProfile) {
+    ReportStock f;
+    f.askFor("3", "2", "12-01-2026");
+    f.readyWhenAsked();
+    f.runWholeProgram();
+    EXPECT_EQ(f.output(), notRentedListing() + kTopThree + kBottomTwo + profiles());
+    EXPECT_TRUE(f.h.shows("PRINT MOVIE STATISTICS ROUTINE")) << "the form is back";
+    EXPECT_EQ(f.h.printer().finishes, 1) << "the whole report is one printout";
+}
+
+}  // namespace
+}  // namespace reelkeep::stats

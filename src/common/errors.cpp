@@ -171,7 +171,11 @@ class ErrorScreen {
 }  // namespace
 
 Failure failureOf(const platform::RunError& error) {
-    return {error.code(), error.location(), error.device(), {}};
+    // A failure without a text of its own (a damaged record's) would show
+    // only its number: its detail tells the file and the record.
+    const bool hasText = errorTexts().contains(error.code());
+    return {error.code(), error.location(), error.device(),
+            hasText ? std::string() : error.detail()};
 }
 
 Failure failureOf(const std::exception& fault) {

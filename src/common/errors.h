@@ -61,7 +61,8 @@ struct Failure {
     int code = 0;
     int location = 0;
     std::string device;  // the failing device for device errors, else empty
-    // What went wrong, for a failure without a text of its own (code 99).
+    // What went wrong, for a failure without a text of its own (code 99, a
+    // damaged record).
     std::string detail;
 };
 

@@ -39,18 +39,23 @@ class RunError : public std::runtime_error {
         : std::runtime_error(detail.empty() ? "run-time error " + std::to_string(code) : detail),
           code_(code),
           location_(location),
-          device_(std::move(device)) {}
+          device_(std::move(device)),
+          detail_(std::move(detail)) {}
 
     int code() const { return code_; }
     // The location number of the failing operation, shown as "ON LINE NUMBER".
     int location() const { return location_; }
     // The failing device ("LPT1:") for device errors, empty otherwise.
     const std::string& device() const { return device_; }
+    // What the failing operation met (the record and what was wrong with
+    // it, the printer's reason), empty when nothing more is known.
+    const std::string& detail() const { return detail_; }
 
   private:
     int code_;
     int location_;
     std::string device_;
+    std::string detail_;
 };
 
 // What the error screen shows besides the error itself: the name of the file

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/waits.h"
 #include "data/company_file.h"
 #include "data/options.h"
 #include "stats/tests/report_fixture.h"
@@ -120,10 +121,14 @@ struct ReportStock : StatsFixture {
         h.press(kEsc).press(kEnter).type(top).press(kEnter).type(bottom).press(kEnter);
         h.type(notRentedSince).press(kEnter).press(kEsc);
     }
-    // The keyboard polls of the passes and the sort see no key; the
-    // printer check gets Enter.
-    void readyWhenAsked() {
+    // The keyboard polls of the passes and the sort see no key; the next
+    // wait for a key passes over what is left of them.
+    void noKeyWhileReading() {
         for (int poll = 0; poll < 40; ++poll) h.timeout();
+    }
+    // The printer check gets Enter.
+    void readyWhenAsked() {
+        noKeyWhileReading();
         h.press(kEnter);
     }
 
@@ -297,6 +302,198 @@ TEST(CopyReport, PrintsTheNotRentedListingTheRankedListingsAndEveryProfile) {
     EXPECT_EQ(f.output(), notRentedListing() + kTopThree + kBottomTwo + profiles());
     EXPECT_TRUE(f.h.shows("PRINT MOVIE STATISTICS ROUTINE")) << "the form is back";
     EXPECT_EQ(f.h.printer().finishes, 1) << "the whole report is one printout";
+}
+
+// The report as above without the not-rented listing: the printer check
+// comes after the sort, and then the keys typed are the hold check's.
+struct HeldReport : ReportStock {
+    HeldReport() {
+        askFor("3", "2", "");
+        readyWhenAsked();
+    }
+    const std::string start = std::string(kSetUp) + "\r\n";
+};
+
+TEST(CopyReport, WithoutTheNotRentedListingStartsAfterThePrinterCheck) {
+    HeldReport f;
+    f.runWholeProgram();
+    EXPECT_EQ(f.output(), f.start + kTopThree + kBottomTwo + profiles());
+}
+
+// Letters arrive as typed here, so that the small letters reach the hold
+// check as they would with Caps Lock off.
+TEST(CopyReport, HoldContinueAndAbortKeysWhilePrinting) {
+    const std::string whole = kTopThree + kBottomTwo + profiles();
+    struct Case {
+        const char* what;
+        std::string_view typed;
+        std::string printed;  // after the report's start
+        int bells;            // besides the printer check's
+    };
+    const Case cases[] = {
+        {"Esc feeds the sheet out", "\x1b", std::string(kFormFeed), 0},
+        {"H holds, c rings the alert, C continues", "HcC", whole, 1},
+        {"a small h does not hold", "h", whole, 0},
+        {"Esc while held leaves without a form feed", "H\x1b", "", 0},
+    };
+    for (const auto& c : cases) {
+        HeldReport f;
+        f.h.keyboard().setLetters(platform::Letters::AsTyped);
+        f.h.type(c.typed);
+        f.runWholeProgram();
+        EXPECT_EQ(f.output(), f.start + c.printed) << c.what;
+        EXPECT_EQ(f.bells(), 1 + c.bells) << c.what;
+        EXPECT_TRUE(f.h.shows("PRINT MOVIE STATISTICS ROUTINE")) << c.what;
+    }
+}
+
+TEST(CopyReport, EscOnThePrinterCheckPrintsNothing) {
+    ReportStock f;
+    f.askFor("3", "2", "");
+    f.noKeyWhileReading();
+    f.h.press(kEsc);
+    f.runWholeProgram();
+    EXPECT_EQ(f.output(), "");
+    EXPECT_TRUE(f.h.shows("PRINT MOVIE STATISTICS ROUTINE"));
+}
+
+TEST(CopyReport, NoCopyMeetingTheCriteriaSoundsTheAlertAndPausesOnTheMessage) {
+    ReportStock f;
+    // Page 1: past the range, statistic, period and dates to the five
+    // status answers, each "N".
+    for (int field = 1; field <= 7; ++field) f.h.press(kEnter);
+    for (int field = 8; field <= 12; ++field) f.h.type("N").press(kEnter);
+    f.h.press({kEsc, kEsc});
+    f.runWholeProgram();
+    EXPECT_EQ(f.output(), "");
+    EXPECT_EQ(f.bells(), 1);
+    EXPECT_GE(f.h.clock().elapsed(), common::messageDelay(f.h.block()));
+    EXPECT_TRUE(f.h.shows("PRINT MOVIE STATISTICS ROUTINE"));
+}
+
+std::string titleListing(std::string_view title, const std::vector<int>& titles) {
+    struct Sums {
+        const char* name;
+        int rents;
+        double dollars, rentsPer30, dollarsPer30, roi, cost;
+        const char* added;
+        int days;
+    };
+    // Copies 1 and 2 of title 1; copies 4 and 5 of title 3. Copy 3 of
+    // title 2 has no date added and was never rented: left out.
+    const Sums sums[] = {{"CASABLANCA", 12, 36, 2.20, 6.59, 80.12, 100, "03-03-2019", 164},
+                         {},
+                         {"ALIEN", 8, 24, 1.80, 5.41, 131.73, 50, "05-05-2019", 133}};
+    std::vector<std::string> lines;
+    for (std::size_t rank = 1; rank <= titles.size(); ++rank) {
+        const int number = titles[rank - 1];
+        const Sums& t = sums[number - 1];
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%4zu%6d  %-26s%9d%9.2f%9.2f%9.2f%9.2f%%%8.2f    %-10s%8d%8d%9.2f",
+                      titles.size() == 2 && title.starts_with("Bottom") ? 3 - rank : rank, number,
+                      t.name, t.rents, t.dollars, t.rentsPer30, t.dollarsPer30, t.roi, t.cost,
+                      t.added, t.days, 2, 0.0);
+        lines.push_back(line);
+    }
+    return std::string(kSetUp) + std::string(kCondensed) + "\r\n" +
+           header(131, 1, title, kPeriodC) + "\r\n" +
+           printed({"Rank   No.  Movie Title                 # Rents  Dollars  Rnt/Mon  Dol/Mon   "
+                    "R.O.I.    Cost    Title Added   #Days  Movies  R/C Avg",
+                    "----  ----  --------------------------  -------  -------  -------  -------  "
+                    "-------  -------   -----------  ------  ------  -------"}) +
+           printed(lines) + printed({std::string(131, '='), "", "End of Report."}) +
+           std::string(kFormFeed);
+}
+
+TEST(TitleReport, ListsTheTitlesFoundAndLowersTheCountsToThem) {
+    ReportStock f;
+    // Typed letters arrive as capitals.
+    f.h.press(kEsc).type("t").press(kEnter).type("5").press(kEnter).type("2").press(kEnter);
+    f.h.press(kEsc);
+    f.readyWhenAsked();
+    f.runWholeProgram();
+    EXPECT_EQ(f.output(), titleListing("Top 2 Titles by # OF RENTS", {1, 3}) +
+                              titleListing("Bottom 2 Titles by # OF RENTS", {3, 1}));
+    EXPECT_EQ(f.program().criteria[ListingField::kTopCount], "2");
+    EXPECT_EQ(f.program().criteria[ListingField::kBottomCount], "2");
+    EXPECT_EQ(f.bells(), 1) << "one printer check, before the top listing only";
+}
+
+TEST(ReportFailures, DamagedStockStopsTheReportOnTheErrorScreenAndEnterResumesAtPageOne) {
+    struct Case {
+        const char* what;
+        bool title;  // a title field, else a copy field
+        int field;
+        std::string_view value;
+    };
+    const Case cases[] = {
+        {"a copy naming title 0", false, static_cast<int>(CopyField::kTitle), "0"},
+        {"a copy naming no title", false, static_cast<int>(CopyField::kTitle), ""},
+        {"a media type code of 26", false, static_cast<int>(CopyField::kMediaType), "26"},
+        {"a category code of 30", true, static_cast<int>(TitleField::kCategory), "30"},
+        {"a rating code of -1", true, static_cast<int>(TitleField::kRating), "-1"},
+    };
+    for (const auto& c : cases) {
+        ReportStock f;
+        f.setup.closeAll();
+        if (c.title) {
+            data::kTitleFile.open(f.setup);
+            data::TitleRecord title;
+            data::kTitleFile.read(f.setup, 1, title);
+            title.setText(c.field, c.value);
+            data::kTitleFile.write(f.setup, 1, title);
+        } else {
+            data::kCopyFile.open(f.setup);
+            data::CopyRecord copy;
+            data::kCopyFile.read(f.setup, 1, copy);
+            copy.setText(c.field, c.value);
+            data::kCopyFile.write(f.setup, 1, copy);
+        }
+        f.setup.closeAll();
+        f.h.press({kEsc, kEsc});
+        f.noKeyWhileReading();
+        f.h.then([&] {
+            EXPECT_TRUE(f.h.shows("ERROR DETECTED")) << c.what;
+            EXPECT_TRUE(f.h.shows(c.title ? "TITLES.FIL" : "MOVIES.FIL")) << c.what;
+            EXPECT_TRUE(f.h.shows("record 1")) << c.what;
+        });
+        f.h.press(kEnter);
+        f.h.then([&] { EXPECT_EQ(f.h.text(3, 1, 13), " PAGE 1 OF 2 ") << c.what; });
+        f.runWholeProgram();
+        EXPECT_EQ(f.output(), "") << c.what;
+    }
+}
+
+TEST(ReportFailures, ASortWorkFileThatCannotBeMadeIsNamedOnTheErrorScreen) {
+    ReportStock f;
+    f.h.block().workDirectory = f.dir.prefix() + "no-such-directory/";
+    f.h.press({kEsc, kEsc});
+    f.noKeyWhileReading();
+    f.h.then([&] {
+        EXPECT_TRUE(f.h.shows("ERROR DETECTED"));
+        EXPECT_TRUE(f.h.shows("ARRANGE.HLD"));
+    });
+    f.runWholeProgram();
+}
+
+TEST(ReportFailures, APrinterThatFailsShowsItsDeviceErrorAndTheDevice) {
+    const std::pair<int, std::string_view> cases[] = {
+        {24, " DEVICE TIMEOUT "}, {25, " DEVICE FAULT "}, {27, " OUT OF PAPER "}};
+    for (const auto& [code, text] : cases) {
+        ReportStock f;
+        f.h.printer().failWith(code);
+        f.askFor("3", "2", "");
+        f.readyWhenAsked();
+        f.h.then([&, code = code, text = text] {
+            EXPECT_TRUE(f.h.shows("ERROR NUMBER:  " + std::to_string(code) + "/")) << code;
+            EXPECT_TRUE(f.h.shows(text)) << code;
+            EXPECT_TRUE(f.h.shows("           ERROR DEVICE:  LPT1:")) << code;
+        });
+        f.h.press(kEnter);
+        f.h.then([&] { EXPECT_EQ(f.h.text(3, 1, 13), " PAGE 1 OF 2 "); });
+        f.runWholeProgram();
+    }
 }
 
 }  // namespace

@@ -217,18 +217,24 @@ void DataFiles::noteUse(const Handle& h) {
 }
 
 void DataFiles::read(int slotNumber, long number, std::span<char> record) {
+    if (record.size() != openHandle(slotNumber).recordLength)
+        throw std::invalid_argument("record buffer of the wrong length");
+    readRecords(slotNumber, number, record);
+}
+
+void DataFiles::readRecords(int slotNumber, long first, std::span<char> records) {
     const Handle& h = openHandle(slotNumber);
     noteUse(h);
-    if (record.size() != h.recordLength)
-        throw std::invalid_argument("record buffer of the wrong length");
-    if (badRecordNumber(number))
+    if (records.size() % h.recordLength != 0)
+        throw std::invalid_argument("records of the wrong length");
+    if (badRecordNumber(first))
         throw platform::RunError(kBadRecordNumber, fileLocation(slotNumber, kReadOp));
 
-    const long long start = recordOffset(number, h.recordLength);
+    const long long start = recordOffset(first, h.recordLength);
     const std::size_t got =
-        attempt(slotNumber, kReadOp, h.recorded, [&] { return h.file->readAt(start, record); });
-    // Past the end of the file the rest of the record is blank.
-    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), kBlank);
+        attempt(slotNumber, kReadOp, h.recorded, [&] { return h.file->readAt(start, records); });
+    // Past the end of the file the rest is blank.
+    std::fill(records.begin() + static_cast<std::ptrdiff_t>(got), records.end(), kBlank);
 }
 
 void DataFiles::write(int slotNumber, long number, std::span<const char> record) {

@@ -167,6 +167,10 @@ class DataFiles {
     // A record at or past the end of the file reads as blanks (the part of
     // a partial last record that is missing reads as blanks too).
     void read(int slot, long number, std::span<char> record);
+    // Several whole records at once from record `first` on, in one read of
+    // the file (for scans); `records` is a multiple of the record length,
+    // and what lies past the end of the file reads as blanks.
+    void readRecords(int slot, long first, std::span<char> records);
     // Writing past the end grows the file; records in the gap are blanks.
     // In network mode the record is on disk when this returns, and writes
     // that grow a file take turns with the other workstations, so the blank

@@ -131,6 +131,16 @@ void CustomerFiles::writeEmptyCell(long cell) {
     writeB(cell, b);
 }
 
+void CustomerFiles::readRunA(long first, std::span<char> records) {
+    ensureOpen(slot::kCustomerA, nameA_, CustomerRecordA::kLength);
+    files_.readRecords(slot::kCustomerA, first, records);
+}
+
+void CustomerFiles::readRunB(long first, std::span<char> records) {
+    ensureOpen(slot::kCustomerB, nameB_, CustomerRecordB::kLength);
+    files_.readRecords(slot::kCustomerB, first, records);
+}
+
 long CustomerFiles::cellsOnFile() {
     ensureOpen(slot::kCustomerA, nameA_, CustomerRecordA::kLength);
     return files_.recordCount(slot::kCustomerA);

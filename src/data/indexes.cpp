@@ -8,11 +8,20 @@ namespace reelkeep::data {
 
 namespace {
 
-bool isFree(std::string_view slotText) {
-    return slotText == kUnusedSlot || slotText == kDeletedSlot;
+// The key an entry is filed under; a blank phone has none and is never filed.
+std::string filedKey(IndexKind kind, std::string_view keyText) {
+    std::string key = indexKey(kind, keyText);
+    if (key.empty()) throw std::invalid_argument("a blank phone is not filed");
+    return key;
 }
 
+constexpr std::size_t kSlotWidth = kIndexLayout.length();
+
 }  // namespace
+
+bool isFreeSlot(std::string_view slotText) {
+    return slotText == kUnusedSlot || slotText == kDeletedSlot;
+}
 
 std::string indexFile(IndexKind kind, std::string_view storeText) {
     return kind == IndexKind::kName ? files::nameIndex(storeText) : files::phoneIndex(storeText);
@@ -56,7 +65,7 @@ std::string slotText(long customer) {
 }
 
 long slotCustomer(std::string_view text) {
-    if (isFree(text)) return 0;
+    if (isFreeSlot(text)) return 0;
     const std::int64_t customer = readWhole(text);
     return customer >= 1 && customer <= kHighestCustomerNumber ? static_cast<long>(customer) : 0;
 }
@@ -120,35 +129,18 @@ bool StoreIndexes::matches(const IndexSearch& search, long customer) {
 
 InsertResult StoreIndexes::insert(IndexKind kind, long customer, std::string_view keyText) {
     const std::string entry = slotText(customer);
-    const std::string key = indexKey(kind, keyText);
-    if (key.empty()) throw std::invalid_argument("a blank phone is not filed");
+    const std::string key = filedKey(kind, keyText);
     open(kind);
-    long position = indexHash(key);
-    long step = 1;
-    // Wrapping the position counts as a step, as the step limit has always
-    // been counted.
-    for (int counter = 0;; ++counter) {
-        if (counter > kInsertStepLimit) return InsertResult::kDamaged;
-        if (position < 1) {
-            position += kIndexSlots;
-            continue;
-        }
-        if (position > kIndexSlots) {
-            position -= kIndexSlots;
-            continue;
-        }
-        if (isFree(slotAt(position))) {
-            // Checked again under the lock: another workstation may have
-            // taken the slot since it was read.
-            RecordLock lock(customers_.files(), slot::kIndex, position);
-            if (isFree(slotAt(position))) {
-                writeSlot(position, entry);
-                return InsertResult::kFiled;
-            }
-        }
-        position += step;
-        step += 2;
-    }
+    const long taken = claimSlotAlong(key, [&](long position) {
+        if (!isFreeSlot(slotAt(position))) return false;
+        // Checked again under the lock: another workstation may have taken
+        // the slot since it was read.
+        RecordLock lock(customers_.files(), slot::kIndex, position);
+        if (!isFreeSlot(slotAt(position))) return false;
+        writeSlot(position, entry);
+        return true;
+    });
+    return taken == 0 ? InsertResult::kDamaged : InsertResult::kFiled;
 }
 
 bool StoreIndexes::remove(IndexKind kind, long customer, std::string_view keyText) {
@@ -173,13 +165,35 @@ bool StoreIndexes::remove(IndexKind kind, long customer, std::string_view keyTex
     return false;
 }
 
-void createEmptyIndex(DataFiles& files, std::string_view name) {
-    std::string slots;
-    slots.reserve(static_cast<std::size_t>(kIndexSlots) * kUnusedSlot.size());
-    for (long i = 0; i < kIndexSlots; ++i) slots += kUnusedSlot;
+IndexTable::IndexTable() {
+    slots_.reserve(static_cast<std::size_t>(kIndexSlots) * kSlotWidth);
+    for (long i = 0; i < kIndexSlots; ++i) slots_ += kUnusedSlot;
+}
+
+std::string_view IndexTable::slot(long number) const {
+    if (number < 1 || number > kIndexSlots) throw std::out_of_range("no index slot");
+    return std::string_view(slots_).substr(static_cast<std::size_t>(number - 1) * kSlotWidth,
+                                           kSlotWidth);
+}
+
+InsertResult IndexTable::insert(IndexKind kind, long customer, std::string_view keyText) {
+    const std::string entry = slotText(customer);
+    const long taken = claimSlotAlong(filedKey(kind, keyText), [&](long position) {
+        if (!isFreeSlot(slot(position))) return false;
+        slots_.replace(static_cast<std::size_t>(position - 1) * kSlotWidth, kSlotWidth, entry);
+        return true;
+    });
+    return taken == 0 ? InsertResult::kDamaged : InsertResult::kFiled;
+}
+
+void IndexTable::write(DataFiles& files, std::string_view name) const {
     files.open(slot::kIndex, name, IndexSlot::kLength, OpenMode::kReplace);
-    files.writeRecords(slot::kIndex, 1, slots);
+    files.writeRecords(slot::kIndex, 1, slots_);
     files.close(slot::kIndex);
+}
+
+void createEmptyIndex(DataFiles& files, std::string_view name) {
+    IndexTable().write(files, name);
 }
 
 }  // namespace reelkeep::data

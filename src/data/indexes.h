@@ -61,6 +61,34 @@ class ProbeSequence {
     long probes_ = 0;
 };
 
+// Walks the insert's probe sequence of `key` and offers each slot to
+// `claim`, which takes the slot (true) or passes it by (false). Returns the
+// slot taken, or 0 when none was taken within kInsertStepLimit steps.
+// Wrapping the position counts as a step, as the step limit has always been
+// counted.
+template <typename Claim>
+long claimSlotAlong(std::string_view key, Claim claim) {
+    long position = indexHash(key);
+    long step = 1;
+    for (int counter = 0;; ++counter) {
+        if (counter > kInsertStepLimit) return 0;
+        if (position < 1) {
+            position += kIndexSlots;
+            continue;
+        }
+        if (position > kIndexSlots) {
+            position -= kIndexSlots;
+            continue;
+        }
+        if (claim(position)) return position;
+        position += step;
+        step += 2;
+    }
+}
+
+// True for a slot an insert may take: never used or deleted.
+bool isFreeSlot(std::string_view slotText);
+
 // The slot text of a customer number: "27  ".
 std::string slotText(long customer);
 // The customer number a slot holds, 0 for an unused or deleted slot or
@@ -139,6 +167,26 @@ class StoreIndexes {
     CustomerFiles& customers_;
     IndexSlot slotRecord_;
     CustomerRecordA candidate_;
+};
+
+// A whole index held in memory and written to its file at once, for
+// building an index from scratch: the same slots, in the same order, as
+// inserting each entry into an index file would give.
+class IndexTable {
+  public:
+    // Every slot never used.
+    IndexTable();
+
+    // Files `customer` as StoreIndexes::insert does.
+    InsertResult insert(IndexKind kind, long customer, std::string_view keyText);
+    // The text of slot 1-14999.
+    std::string_view slot(long number) const;
+    // Replaces the file `name` with the table (in the index slot, which it
+    // leaves closed).
+    void write(DataFiles& files, std::string_view name) const;
+
+  private:
+    std::string slots_;
 };
 
 // A fresh index: every slot never used.

@@ -54,9 +54,10 @@ struct Customer {
 std::vector<Customer> liveCustomers(data::CustomerFiles& customers) {
     std::vector<Customer> live;
     const long cells = std::min(customers.cellsOnFile(), data::kHighestCustomerNumber);
+    data::CellScan<data::CustomerRecordA> scan(customers);
     data::CustomerRecordA record;
     for (long cell = 1; cell <= cells; ++cell) {
-        customers.readA(cell, record);
+        scan.read(cell, record);
         if (!data::isLive(record)) continue;
         live.push_back({cell, std::string(record.text(data::CustomerA::kLastName)),
                         std::string(record.text(data::CustomerA::kHomePhone))});
@@ -71,7 +72,7 @@ struct FilingResult {
     const Customer* refused = nullptr;
 };
 
-FilingResult fileAll(data::StoreIndexes& indexes, data::IndexKind kind,
+FilingResult fileAll(data::IndexTable& index, data::IndexKind kind,
                      const std::vector<Customer>& customers, const RebuildProgress& progress) {
     FilingResult result;
     const auto total = static_cast<long>(customers.size());
@@ -80,7 +81,7 @@ FilingResult fileAll(data::StoreIndexes& indexes, data::IndexKind kind,
     for (const Customer& c : customers) {
         const std::string& text = kind == data::IndexKind::kName ? c.lastName : c.homePhone;
         if (!data::indexKey(kind, text).empty()) {
-            if (indexes.insert(kind, c.cell, text) == data::InsertResult::kDamaged) {
+            if (index.insert(kind, c.cell, text) == data::InsertResult::kDamaged) {
                 result.refused = &c;
                 return result;
             }
@@ -127,21 +128,20 @@ IndexRebuild rebuildStoreIndexes(data::DataFiles& files, int store,
     const std::vector<Customer> live = liveCustomers(customers);
     files.close(data::slot::kIndex);
 
+    // Both indexes are built in memory and each file is written once.
+    data::IndexTable nameTable;
+    const FilingResult names = fileAll(nameTable, data::IndexKind::kName, live, progress);
+    if (names.refused) return {false, 0, 0, refusal(nameIndex, *names.refused)};
+    data::IndexTable phoneTable;
+    const FilingResult phones = fileAll(phoneTable, data::IndexKind::kPhone, live, progress);
+    if (phones.refused) return {false, 0, 0, refusal(phoneIndex, *phones.refused)};
+
     platform::FileSystem& fileSystem = files.fileSystem();
     WorkFolder work(fileSystem, files.directory());
     platform::ErrorContext workErrors;
     data::DataFiles fresh(fileSystem, work.prefix(), false, workErrors);
-    // Filing reads no customer record, so the work folder needs none.
-    data::CustomerFiles freshStore(fresh, storeText);
-    data::StoreIndexes indexes(freshStore);
-    data::createEmptyIndex(fresh, nameIndex);
-    data::createEmptyIndex(fresh, phoneIndex);
-
-    const FilingResult names = fileAll(indexes, data::IndexKind::kName, live, progress);
-    if (names.refused) return {false, 0, 0, refusal(nameIndex, *names.refused)};
-    const FilingResult phones = fileAll(indexes, data::IndexKind::kPhone, live, progress);
-    if (phones.refused) return {false, 0, 0, refusal(phoneIndex, *phones.refused)};
-    fresh.closeAll();
+    nameTable.write(fresh, nameIndex);
+    phoneTable.write(fresh, phoneIndex);
 
     for (const std::string& name : {nameIndex, phoneIndex}) {
         const std::string path = work.prefix() + name;

@@ -137,6 +137,46 @@ TEST(Reindex, AnIndexThatCannotTakeEveryCustomerLeavesTheOldOneInPlace) {
     EXPECT_FALSE(workFolderLeft(d));
 }
 
+// The indexes built at once in memory are, byte for byte, those that filing
+// every live customer in cell order, one entry after the other, into fresh
+// index files gives: on a town's store of names sharing keys and probe
+// sequences, with cells freed by removals and customers without a phone.
+TEST(Reindex, BuildsTheIndexesThatFilingEachCustomerInTurnBuilds) {
+    testing::ScratchDir demo;
+    ASSERT_EQ(runTool({"demo", demo.path().string(), "--customers", "3000"}).status,
+              exit_status::kDone);
+    ASSERT_EQ(runTool({"reindex", demo.path().string(), "--store", "1"}).status,
+              exit_status::kDone);
+
+    testing::ScratchDir oneByOne;
+    platform::ErrorContext errors;
+    data::DataFiles demoFiles(demo.prefix(), false, errors);
+    data::DataFiles builtFiles(oneByOne.prefix(), false, errors);
+    data::createEmptyIndex(builtFiles, "PATR-1.NDX");
+    data::createEmptyIndex(builtFiles, "PHN-1.NDX");
+    data::CustomerFiles customers(demoFiles, "1");
+    data::CustomerFiles built(builtFiles, "1");
+    data::StoreIndexes indexes(built);
+    long filed = 0;
+    for (long cell = 1; cell <= customers.cellsOnFile(); ++cell) {
+        data::CustomerRecordA a;
+        customers.readA(cell, a);
+        if (!data::isLive(a)) continue;
+        ++filed;
+        ASSERT_EQ(indexes.insert(data::IndexKind::kName, cell, a.text(data::CustomerA::kLastName)),
+                  data::InsertResult::kFiled);
+        const std::string_view phone = a.text(data::CustomerA::kHomePhone);
+        if (!data::field_text::trimmed(phone).empty()) {
+            ASSERT_EQ(indexes.insert(data::IndexKind::kPhone, cell, phone),
+                      data::InsertResult::kFiled);
+        }
+    }
+    builtFiles.closeAll();
+    EXPECT_EQ(filed, 3000);
+    for (const char* index : {"PATR-1.NDX", "PHN-1.NDX"})
+        EXPECT_TRUE(demo.read(index) == oneByOne.read(index)) << index;
+}
+
 TEST(Reindex, ADiskFailureWhilePuttingTheNewIndexesInPlaceKeepsTheOldOnes) {
     struct Case {
         platform::FileOperation kind;

@@ -60,6 +60,19 @@ double readNumber(std::string_view text) {
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
 
+    // A whole number of up to 15 digits, what most fields hold, is exact in
+    // a double and read here without a conversion.
+    std::size_t digitsEnd = at;
+    while (digitsEnd < text.size() && isDigit(text[digitsEnd])) ++digitsEnd;
+    const bool fractionOrExponent =
+        digitsEnd < text.size() &&
+        std::string_view(".EeDd").find(text[digitsEnd]) != std::string_view::npos;
+    if (digitsEnd > at && digitsEnd - at <= 15 && !fractionOrExponent) {
+        double whole = 0;
+        for (std::size_t i = at; i < digitsEnd; ++i) whole = whole * 10 + (text[i] - '0');
+        return negative ? -whole : whole;
+    }
+
     // The accepted prefix is rebuilt in the form from_chars reads.
     std::string number;
     at = takeDigits(text, at, number);

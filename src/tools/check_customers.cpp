@@ -1,8 +1,6 @@
 #include "tools/check_customers.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "data/customers.h"
@@ -205,16 +203,18 @@ void readCells(CheckContext& context, Store& store, const DayFiles& days) {
     }
 
     data::CustomerFiles customers(files, store.text);
+    data::CellScan<data::CustomerRecordA> scanA(customers);
+    data::CellScan<data::CustomerRecordB> scanB(customers);
     data::CustomerRecordA a;
     data::CustomerRecordB b;
     store.cells.resize(static_cast<std::size_t>(cellsA));
     for (long k = 1; k <= cellsA; ++k) {
-        customers.readA(k, a);
+        scanA.read(k, a);
         Cell& cell = store.cells[static_cast<std::size_t>(k - 1)];
         cell.state = stateOf(a);
         FieldCheck checkA(context, store.fileA, k);
         const bool hasB = k <= cellsB;
-        if (hasB) customers.readB(k, b);
+        if (hasB) scanB.read(k, b);
         FieldCheck checkB(context, store.fileB, k);
         switch (cell.state) {
             case CellState::kLive:
@@ -297,24 +297,6 @@ void checkCounters(CheckContext& context, const Store& store, const data::StoreC
     }
 }
 
-// The slots holding one customer along the probe sequence of a key, as a
-// search for that key meets them.
-using SlotsAlong = std::map<long, std::vector<long>>;
-
-SlotsAlong walk(const std::vector<std::string>& slots, const std::string& key) {
-    SlotsAlong along;
-    std::set<long> seen;
-    data::ProbeSequence probes(data::indexHash(key));
-    while (probes.probes() < data::kSearchProbeLimit) {
-        const long slot = probes.next();
-        const std::string& text = slots[static_cast<std::size_t>(slot)];
-        if (text == data::kUnusedSlot) break;
-        if (!seen.insert(slot).second) continue;
-        if (const long customer = data::slotCustomer(text)) along[customer].push_back(slot);
-    }
-    return along;
-}
-
 std::string keyText(IndexKind kind, const Cell& cell) {
     return data::indexKey(kind, kind == IndexKind::kName ? cell.lastName : cell.homePhone);
 }
@@ -322,6 +304,49 @@ std::string keyText(IndexKind kind, const Cell& cell) {
 std::string describe(IndexKind kind, const Cell& cell) {
     return kind == IndexKind::kName ? quoted(cell.lastName)
                                     : "the home phone " + quoted(cell.homePhone);
+}
+
+// For every customer, the slots that hold it along the probe sequence of
+// its own key, as a search for that key meets them (empty: the search
+// never comes to it). A sequence depends only on the hash of the key, so
+// it is walked once per hash value, however many keys share it, and each
+// walk keeps only the customers filed under that hash.
+std::vector<std::vector<long>> slotsAlongOwnSequence(const std::vector<std::string>& slots,
+                                                     const Store& store, IndexKind kind) {
+    const auto cells = static_cast<long>(store.cells.size());
+    std::vector<long> hashOf(static_cast<std::size_t>(cells + 1), 0);
+    std::vector<long> hashes;
+    for (long k = 1; k <= cells; ++k) {
+        const Cell& cell = store.cells[static_cast<std::size_t>(k - 1)];
+        if (cell.state != CellState::kLive) continue;
+        const std::string key = keyText(kind, cell);
+        if (key.empty()) continue;
+        hashOf[static_cast<std::size_t>(k)] = data::indexHash(key);
+        hashes.push_back(hashOf[static_cast<std::size_t>(k)]);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+
+    std::vector<std::vector<long>> along(static_cast<std::size_t>(cells + 1));
+    // The hash whose walk last met a slot: a sequence that comes round to a
+    // slot again meets the same entry, which counts once.
+    std::vector<long> metBy(static_cast<std::size_t>(data::kIndexSlots + 1), 0);
+    for (const long hash : hashes) {
+        data::ProbeSequence probes(hash);
+        while (probes.probes() < data::kSearchProbeLimit) {
+            const long slot = probes.next();
+            const std::string& text = slots[static_cast<std::size_t>(slot)];
+            if (text == data::kUnusedSlot) break;
+            long& met = metBy[static_cast<std::size_t>(slot)];
+            if (met == hash) continue;
+            met = hash;
+            const long customer = data::slotCustomer(text);
+            if (customer >= 1 && customer <= cells &&
+                hashOf[static_cast<std::size_t>(customer)] == hash)
+                along[static_cast<std::size_t>(customer)].push_back(slot);
+        }
+    }
+    return along;
 }
 
 struct IndexSlots {
@@ -341,12 +366,12 @@ IndexSlots readSlots(CheckContext& context, const std::string& name) {
     }
     IndexSlots slots;
     slots.onFile = files.recordCount(data::slot::kIndex);
+    const std::size_t width = data::IndexSlot::kLength;
+    std::string whole(static_cast<std::size_t>(data::kIndexSlots) * width, ' ');
+    files.readRecords(data::slot::kIndex, 1, whole);
     slots.texts.resize(static_cast<std::size_t>(data::kIndexSlots + 1));
-    data::IndexSlot slot;
-    for (long p = 1; p <= data::kIndexSlots; ++p) {
-        files.read(data::slot::kIndex, p, slot.mutableBytes());
-        slots.texts[static_cast<std::size_t>(p)] = slot.text(1);
-    }
+    for (std::size_t p = 1; p < slots.texts.size(); ++p)
+        slots.texts[p] = whole.substr((p - 1) * width, width);
     files.close(data::slot::kIndex);
     return slots;
 }
@@ -358,18 +383,10 @@ void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
     const std::vector<std::string>& slots = index.texts;
     const auto cells = static_cast<long>(store.cells.size());
 
-    std::map<std::string, SlotsAlong> walks;
-    for (const Cell& cell : store.cells) {
-        if (cell.state != CellState::kLive) continue;
-        const std::string key = keyText(kind, cell);
-        if (!key.empty() && !walks.contains(key)) walks.emplace(key, walk(slots, key));
-    }
+    const std::vector<std::vector<long>> reached = slotsAlongOwnSequence(slots, store, kind);
     auto reachable = [&](long customer) -> const std::vector<long>* {
-        const Cell& cell = store.cells[static_cast<std::size_t>(customer - 1)];
-        const auto along = walks.find(keyText(kind, cell));
-        if (along == walks.end()) return nullptr;
-        const auto found = along->second.find(customer);
-        return found == along->second.end() ? nullptr : &found->second;
+        const std::vector<long>& slotsOf = reached[static_cast<std::size_t>(customer)];
+        return slotsOf.empty() ? nullptr : &slotsOf;
     };
 
     for (long p = 1; p <= data::kIndexSlots; ++p) {

@@ -65,39 +65,49 @@ void moveScanStart(CustomerProgram& program, double scanStart) {
 
 }  // namespace
 
+FreeCellFound findFreeCell(data::CustomerFiles& customers, long scanStart, double terminal,
+                           data::CustomerRecordA& last) {
+    // Runs of cells are read at a time: a nearly full file is passed over
+    // in a few large reads.
+    data::CellScan<data::CustomerRecordA> scan(customers);
+    double freeSeen = 1;
+    double scanned = 0;
+    FreeCellFound found;
+    for (long k = scanStart; k <= data::kHighestCustomerNumber; ++k) {
+        ++scanned;
+        scan.read(k, last);
+        if (scanned > 2 * terminal + 20 && found.firstFree != 0) {
+            found.suggestion = found.firstFree;
+            break;
+        }
+        if (!data::lastNameMarksEmpty(last)) continue;
+        if (4 * terminal - 3 <= freeSeen) {
+            found.suggestion = k;
+            break;
+        }
+        if (found.firstFree == 0) found.firstFree = k;
+        ++freeSeen;
+    }
+    return found;
+}
+
 long freeCellSearch(CustomerProgram& program) {
     program.put(kNumberRow, 1, "PLEASE WAIT...", common::attr::kCursor);
     const double terminal = program.state.terminalNumber;
-    program.storeFiles().openA();
+    auto customers = program.storeFiles();
     const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
     const long scanStart = scanStartOf(counters);
 
-    double freeSeen = 1;
-    double scanned = 0;
-    long firstFree = 0;
-    long suggestion = 0;
-    for (long k = scanStart; k <= data::kHighestCustomerNumber; ++k) {
-        ++scanned;
-        const bool free = lastNameFree(readCustomerA(program, k));
-        if (scanned > 2 * terminal + 20 && firstFree != 0) {
-            suggestion = firstFree;
-            break;
-        }
-        if (!free) continue;
-        if (4 * terminal - 3 <= freeSeen) {
-            suggestion = k;
-            break;
-        }
-        if (firstFree == 0) firstFree = k;
-        ++freeSeen;
-    }
+    data::CustomerRecordA last;
+    const FreeCellFound found = findFreeCell(customers, scanStart, terminal, last);
+    if (scanStart <= data::kHighestCustomerNumber) keepRecordA(program, last);
 
-    if (terminal == 1 && suggestion != scanStart) {
-        moveScanStart(program, static_cast<double>(suggestion));
-    } else if (terminal != 1 && firstFree != 0 && firstFree != scanStart) {
-        moveScanStart(program, static_cast<double>(firstFree));
+    if (terminal == 1 && found.suggestion != scanStart) {
+        moveScanStart(program, static_cast<double>(found.suggestion));
+    } else if (terminal != 1 && found.firstFree != 0 && found.firstFree != scanStart) {
+        moveScanStart(program, static_cast<double>(found.firstFree));
     }
-    return suggestion;
+    return found.suggestion;
 }
 
 void numberPrompt(CustomerProgram& program, long suggestion) {

@@ -1,9 +1,22 @@
 #pragma once
 // Giving a new customer a cell, and removing a customer.
 
+#include "data/customers.h"
+
 namespace reelkeep::customer {
 
 struct CustomerProgram;
+
+// The free cell search's walk over customer file A from `scanStart` (1 or
+// more) for `terminal`: the cell to suggest (0: none up to cell 9999) and
+// the first free cell passed over (0: none). The record A read last is left
+// in `last` (it stays untouched when no cell was read).
+struct FreeCellFound {
+    long suggestion = 0;
+    long firstFree = 0;
+};
+FreeCellFound findFreeCell(data::CustomerFiles& customers, long scanStart, double terminal,
+                           data::CustomerRecordA& last);
 
 // The free cell search of the add function: the cell to suggest to the new
 // customer of the current store, 0 when none was found. Workstations are

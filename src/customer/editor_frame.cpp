@@ -226,20 +226,12 @@ void stepCustomer(CustomerProgram& program, int direction) {
     const long current = state.customerNumber;
     // Counters that lag behind the customer shown still let stepping wrap.
     const long highest = std::max(static_cast<long>(state.highestNumber), current);
-    long number = current;
-    // After `highest` steps every cell has been looked at and the customer
-    // just left is reached again, even should another workstation have
-    // removed every customer meanwhile.
-    for (long step = 0; step < highest; ++step) {
-        if (direction < 0) {
-            number = number <= 1 ? highest : number - 1;
-        } else {
-            number = number >= highest ? 1 : number + 1;
-        }
-        program.storeFiles().openA();
-        if (!holdsNoCustomer(readCustomerA(program, number))) break;
-    }
-    program.work.a = program.lastRecordA;
+    // Should another workstation have removed every customer meanwhile, the
+    // walk comes back to the customer just left.
+    auto customers = program.storeFiles();
+    data::CustomerRecordA record;
+    const long number = nextFiledCell(customers, current, direction, highest, record);
+    program.work.a = keepRecordA(program, record);
     state.customerNumber = number;
     loadRecordB(program, number);
     state.editorPage = program.editor.pageBeforeStepping;

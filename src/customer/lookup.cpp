@@ -156,7 +156,8 @@ Outcome MatchList::lookAtKeyboard() {
 }
 
 void MatchList::addLine(long customer) {
-    const auto& record = readCustomerA(program_, customer);
+    // The search has just read the record to check the match.
+    const auto& record = keepRecordA(program_, indexes_.matchedRecord());
     lines_.push_back({record[CustomerA::kLastName] + record[CustomerA::kCardHolderName], customer});
     if (lineCount() == 1 && !pageContinued_) paintFrame();
     const int line = lineCount();

@@ -15,8 +15,6 @@ namespace reelkeep::customer {
 
 namespace {
 
-using common::blank;
-
 template <typename Record, typename Texts>
 void copyTexts(const Record& record, Texts& texts) {
     for (int number = 1; number <= static_cast<int>(Texts::kCount); ++number)
@@ -51,21 +49,49 @@ void claimEmptyCell(CustomerProgram& program, std::optional<data::RecordLock>& c
 }  // namespace
 
 bool holdsNoCustomer(const TextsA& a) {
-    if (a[data::CustomerA::kCity] == kEmptyCity) return true;
-    return std::all_of(a.begin(), a.end(), [](const std::string& text) { return blank(text); });
+    data::CustomerRecordA record;
+    putTexts(a, record);
+    return holdsNoCustomer(record);
+}
+
+bool holdsNoCustomer(const data::CustomerRecordA& record) {
+    const auto bytes = record.bytes();
+    return record.text(data::CustomerA::kCity) == kEmptyCity ||
+           std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
 }
 
 const TextsA& readCustomerA(CustomerProgram& program, long number) {
     auto customers = program.storeFiles();
     data::CustomerRecordA record;
     customers.readA(number, record);
+    return keepRecordA(program, record);
+}
+
+const TextsA& keepRecordA(CustomerProgram& program, const data::CustomerRecordA& record) {
     copyTexts(record, program.lastRecordA);
     return program.lastRecordA;
 }
 
+long nextFiledCell(data::CustomerFiles& customers, long from, int direction, long highest,
+                   data::CustomerRecordA& found) {
+    // Runs of cells are read in the direction of the step, so a long
+    // stretch of removed customers costs a few large reads.
+    data::CellScan<data::CustomerRecordA> scan(customers, direction);
+    long number = from;
+    for (long step = 0; step < highest; ++step) {
+        if (direction < 0) {
+            number = number <= 1 ? highest : number - 1;
+        } else {
+            number = number >= highest ? 1 : number + 1;
+        }
+        scan.read(number, found);
+        if (!holdsNoCustomer(found)) break;
+    }
+    return number;
+}
+
 void loadRecordB(CustomerProgram& program, long number) {
     auto customers = program.storeFiles();
-    customers.openB();
     data::CustomerRecordB record;
     customers.readB(number, record);
     copyTexts(record, program.work.b);
@@ -75,13 +101,11 @@ void loadRecordB(CustomerProgram& program, long number) {
 }
 
 void loadCustomer(CustomerProgram& program, long number) {
-    program.storeFiles().openA();
     program.work.a = readCustomerA(program, number);
     loadRecordB(program, number);
 }
 
 bool loadFiledCustomer(CustomerProgram& program, long number) {
-    program.storeFiles().openA();
     if (holdsNoCustomer(readCustomerA(program, number))) return false;
     program.work.a = program.lastRecordA;
     loadRecordB(program, number);

@@ -64,8 +64,21 @@ struct CustomerProgram;
 // counters claim more cells than the file has.
 bool holdsNoCustomer(const TextsA& a);
 
+// The same test on a record as read.
+bool holdsNoCustomer(const data::CustomerRecordA& record);
+
 // Reads record A of customer `number`; it also becomes program.lastRecordA.
 const TextsA& readCustomerA(CustomerProgram& program, long number);
+// A record A read elsewhere (a scan, an index search) becomes
+// program.lastRecordA.
+const TextsA& keepRecordA(CustomerProgram& program, const data::CustomerRecordA& record);
+
+// Customer stepping's walk: the first cell after `from` in `direction` (1
+// onward, -1 back) that holds a customer, going round from `highest` to 1
+// and from 1 to `highest`; its record A is left in `found`. After `highest`
+// steps every cell has been looked at and `from` itself is reached again.
+long nextFiledCell(data::CustomerFiles& customers, long from, int direction, long highest,
+                   data::CustomerRecordA& found);
 
 // Fills the work copy with both records of customer `number` and takes the
 // movies-out and players-out counts out of its items-out text.

@@ -140,6 +140,9 @@ class StoreIndexes {
     // home phone, trailing blanks removed, ends with the whole search text.
     // Entries naming a cell that no longer matches are passed over.
     IndexMatch first(IndexSearch& search);
+    // Record A of the customer of the match first() or next() returned last,
+    // as the search read it to check the match.
+    const CustomerRecordA& matchedRecord() const { return candidate_; }
     // Continued call; returns no match once the search has ended. It goes
     // on in the search's own index even when the other index was opened
     // in the shared slot since the previous call.

@@ -73,14 +73,15 @@ FreeCellFound findFreeCell(data::CustomerFiles& customers, long scanStart, doubl
     double freeSeen = 1;
     double scanned = 0;
     FreeCellFound found;
-    for (long k = scanStart; k <= data::kHighestCustomerNumber; ++k) {
+    long k = scanStart;
+    for (; k <= data::kHighestCustomerNumber; ++k) {
         ++scanned;
-        scan.read(k, last);
+        const data::CustomerViewA cell = scan.at(k);
         if (scanned > 2 * terminal + 20 && found.firstFree != 0) {
             found.suggestion = found.firstFree;
             break;
         }
-        if (!data::lastNameMarksEmpty(last)) continue;
+        if (!data::lastNameMarksEmpty(cell)) continue;
         if (4 * terminal - 3 <= freeSeen) {
             found.suggestion = k;
             break;
@@ -88,6 +89,7 @@ FreeCellFound findFreeCell(data::CustomerFiles& customers, long scanStart, doubl
         if (found.firstFree == 0) found.firstFree = k;
         ++freeSeen;
     }
+    if (scanned > 0) scan.read(std::min(k, data::kHighestCustomerNumber), last);
     return found;
 }
 

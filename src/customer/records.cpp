@@ -55,6 +55,10 @@ bool holdsNoCustomer(const TextsA& a) {
 }
 
 bool holdsNoCustomer(const data::CustomerRecordA& record) {
+    return holdsNoCustomer(data::CustomerViewA(record.bytes()));
+}
+
+bool holdsNoCustomer(const data::CustomerViewA& record) {
     const auto bytes = record.bytes();
     return record.text(data::CustomerA::kCity) == kEmptyCity ||
            std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
@@ -84,9 +88,9 @@ long nextFiledCell(data::CustomerFiles& customers, long from, int direction, lon
         } else {
             number = number >= highest ? 1 : number + 1;
         }
-        scan.read(number, found);
-        if (!holdsNoCustomer(found)) break;
+        if (!holdsNoCustomer(scan.at(number))) break;
     }
+    scan.read(number, found);
     return number;
 }
 

@@ -66,6 +66,7 @@ bool holdsNoCustomer(const TextsA& a);
 
 // The same test on a record as read.
 bool holdsNoCustomer(const data::CustomerRecordA& record);
+bool holdsNoCustomer(const data::CustomerViewA& record);
 
 // Reads record A of customer `number`; it also becomes program.lastRecordA.
 const TextsA& readCustomerA(CustomerProgram& program, long number);

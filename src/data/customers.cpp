@@ -35,6 +35,10 @@ bool cityMarksEmpty(const CustomerRecordA& record) {
 }
 
 bool lastNameMarksEmpty(const CustomerRecordA& record) {
+    return lastNameMarksEmpty(CustomerViewA(record.bytes()));
+}
+
+bool lastNameMarksEmpty(const CustomerViewA& record) {
     return record.filledWith(CustomerA::kLastName, kEmptyMark);
 }
 

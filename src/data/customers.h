@@ -4,14 +4,13 @@
 // history) together are customer k, its "cell". An empty cell (never used
 // or removed) has every field of both records filled with "X".
 
-#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "data/access.h"
+#include "data/record_file.h"
 #include "data/record_layout.h"
 
 namespace reelkeep::data {
@@ -90,6 +89,8 @@ enum class CustomerB {
 };
 
 using CustomerRecordA = Record<kCustomerALayout, CustomerA>;
+// Record A as it lies in a run of records read at once.
+using CustomerViewA = RecordView<kCustomerALayout, CustomerA, const char>;
 using CustomerRecordB = Record<kCustomerBLayout, CustomerB>;
 
 inline constexpr char kEmptyMark = 'X';
@@ -105,6 +106,7 @@ inline constexpr long kHighestCustomerNumber = 9999;
 // prompt of the add function).
 bool cityMarksEmpty(const CustomerRecordA& record);
 bool lastNameMarksEmpty(const CustomerRecordA& record);
+bool lastNameMarksEmpty(const CustomerViewA& record);
 bool cardHolderMarksEmpty(const CustomerRecordA& record);
 // A filed customer: none of those marks, and not the blank record that
 // reading past the end of the file gives.
@@ -170,47 +172,22 @@ class CustomerFiles {
     std::string nameB_;
 };
 
-// One customer file read cell after cell a run of cells at a time, for
-// the scans that pass over many cells (the free cell search, customer
-// stepping, the tools that read a whole store). A cell outside the run read
-// last starts a new run there, reaching in the scan's direction (1 onward,
-// -1 back); the first run is one cell, and each further run twice the one
-// before, up to kLongestRun cells, so a scan that stops at the next cell
-// reads no more than that cell and a long one reads the file in large
-// blocks. A cell is as the file held it when its run was read.
+// One customer file read cell after cell a run of cells at a time (see
+// RecordScan), for the scans that pass over many cells: the free cell
+// search, customer stepping, the tools that read a whole store.
 template <typename Rec>
-class CellScan {
+class CellScan : public RecordScan<Rec> {
   public:
-    static constexpr long kLongestRun = 256;
-
     explicit CellScan(CustomerFiles& customers, int direction = 1)
-        : customers_(customers), direction_(direction < 0 ? -1 : 1) {}
-
-    void read(long cell, Rec& record) {
-        if (cell < first_ || cell >= first_ + count_) readRun(cell);
-        const auto at = static_cast<std::size_t>(cell - first_) * Rec::kLength;
-        std::copy_n(run_.data() + at, Rec::kLength, record.mutableBytes().data());
-    }
-
-  private:
-    void readRun(long cell) {
-        count_ = direction_ > 0 ? next_ : std::min(next_, cell);
-        first_ = direction_ > 0 ? cell : cell - count_ + 1;
-        next_ = std::min(next_ * 2, kLongestRun);
-        run_.resize(static_cast<std::size_t>(count_) * Rec::kLength);
-        if constexpr (std::is_same_v<Rec, CustomerRecordA>) {
-            customers_.readRunA(first_, run_);
-        } else {
-            customers_.readRunB(first_, run_);
-        }
-    }
-
-    CustomerFiles& customers_;
-    int direction_;
-    std::vector<char> run_;
-    long first_ = 0;
-    long count_ = 0;
-    long next_ = 1;
+        : RecordScan<Rec>(
+              [&customers](long first, std::span<char> run) {
+                  if constexpr (std::is_same_v<Rec, CustomerRecordA>) {
+                      customers.readRunA(first, run);
+                  } else {
+                      customers.readRunB(first, run);
+                  }
+              },
+              direction) {}
 };
 
 }  // namespace reelkeep::data

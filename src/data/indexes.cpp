@@ -59,7 +59,8 @@ std::string slotText(long customer) {
         throw std::out_of_range("customer number " + std::to_string(customer) +
                                 " does not fit an index slot");
     }
-    std::string text = numberText(static_cast<double>(customer));
+    // A whole number's number text is its decimal digits.
+    std::string text = std::to_string(customer);
     text.resize(kIndexLayout.length(), ' ');
     return text;
 }

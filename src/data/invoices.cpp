@@ -182,12 +182,16 @@ void writeInvoiceHeader(DataFiles& files, const InvoiceRecord& header) {
     files.write(slot::kInvoices, kHeaderRecord, header.bytes());
 }
 
+long invoiceRecordNumber(long k) {
+    return kHeaderRecord + k;
+}
+
 void readInvoice(DataFiles& files, long k, InvoiceRecord& invoice) {
     if (k < 1) {
         invoice.fill(field_text::kBlank);
         return;
     }
-    files.read(slot::kInvoices, kHeaderRecord + k, invoice.mutableBytes());
+    files.read(slot::kInvoices, invoiceRecordNumber(k), invoice.mutableBytes());
 }
 
 void writeInvoice(DataFiles& files, long k, const InvoiceRecord& invoice) {

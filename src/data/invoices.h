@@ -168,6 +168,8 @@ std::optional<long> invoicesOnFile(DataFiles& files, std::string_view dateText);
 
 void readInvoiceHeader(DataFiles& files, InvoiceRecord& header);
 void writeInvoiceHeader(DataFiles& files, const InvoiceRecord& header);
+// The record of invoice k (1, 2, ...) in its day file, after the header.
+long invoiceRecordNumber(long k);
 // Invoice k (1, 2, ...) of the open day file. A number below 1, as a
 // damaged customer record may give, reads as a blank invoice rather than as
 // the header; writing one is a programming fault (std::out_of_range).

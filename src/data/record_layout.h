@@ -173,6 +173,9 @@ template <const auto& Layout, typename Id = int>
 class Record : public FieldAccess<Layout, Id, Record<Layout, Id>> {
   public:
     using Bytes = std::array<char, Layout.length()>;
+    // The layout and field names, for views of the same record elsewhere.
+    static constexpr const auto& kLayout = Layout;
+    using FieldId = Id;
 
     Record() { bytes_.fill(field_text::kBlank); }
 

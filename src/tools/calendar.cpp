@@ -18,10 +18,14 @@ Calendar::Calendar() {
 
 bool Calendar::isDate(std::string_view stored) const {
     if (stored.size() != kDateLength) return false;
+    const auto known = judged_.find(std::string(stored));
+    if (known != judged_.end()) return known->second;
     const common::DateCheckResult checked = common::dateCheck(block_, stored, kAnyYear);
     // The check also accepts short typed forms; a stored date must already
     // be in the standard form.
-    return !checked.error && checked.text == stored;
+    const bool date = !checked.error && checked.text == stored;
+    judged_.emplace(stored, date);
+    return date;
 }
 
 bool Calendar::isDateOrBlank(std::string_view stored) const {

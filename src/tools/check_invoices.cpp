@@ -151,8 +151,9 @@ DayFile checkDayFile(CheckContext& context, const std::string& name) {
                      std::to_string(std::max(records - 1, 0L)));
         count = std::max(records - 1, 0L);
     }
+    data::RecordScan<data::InvoiceRecord> scan(files, data::slot::kInvoices);
     for (long k = 1; k <= count; ++k) {
-        data::readInvoice(files, k, record);
+        scan.read(data::invoiceRecordNumber(k), record);
         FieldCheck check(context, name,
                          recordPlace(k + 1) + " (invoice " + std::to_string(k) + ")");
         checkInvoice(context, check, record);

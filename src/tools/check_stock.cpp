@@ -27,8 +27,9 @@ std::vector<Rec> readAll(CheckContext& context, const data::RecordFile<Rec>& fil
     file.open(context.files, data::OpenMode::kReadOnly);
     checkWholeRecords(context, file.slot, file.name, Rec::kLength);
     std::vector<Rec> records(static_cast<std::size_t>(context.files.recordCount(file.slot)));
+    data::RecordScan<Rec> scan(context.files, file.slot);
     for (std::size_t i = 0; i < records.size(); ++i)
-        file.read(context.files, static_cast<long>(i + 1), records[i]);
+        scan.read(static_cast<long>(i + 1), records[i]);
     context.files.close(file.slot);
     return records;
 }

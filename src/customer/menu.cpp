@@ -1,5 +1,6 @@
 #include "customer/menu.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -66,6 +67,25 @@ void paintMenu(CustomerProgram& program) {
                      message);
 }
 
+// SKIP.DTA is written whole, so a workstation writing its own copy would
+// undo the marks another one set meanwhile: under the file's claim, only
+// the marks this run changed go into the table as the file holds it now.
+void saveSkipTableChanges(CustomerProgram& program) {
+    constexpr std::chrono::milliseconds kClaimRetry{100};
+    data::FileClaim claim(program.files, data::files::kSkip);
+    while (!claim.tryTake(program.workstationName()))
+        program.frame.console.clock.sleep(kClaimRetry);
+    auto& table = program.block().skipTable;
+    data::SkipTable merged = program.files.exists(data::files::kSkip)
+                                 ? data::loadSkipTable(program.files)
+                                 : program.skipTableAsRead;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i] != program.skipTableAsRead[i]) merged[i] = table[i];
+    data::saveSkipTable(program.files, merged);
+    table = merged;
+    program.skipTableAsRead = merged;
+}
+
 }  // namespace
 
 void paintStoreStatusLines(CustomerProgram& program) {
@@ -94,8 +114,7 @@ Place menuEntry(CustomerProgram& program) {
     // A failed save goes to the error screen, whose reset comes back here:
     // the save is given up first, or a disk that stays full would send
     // every reset into the same failing save.
-    if (std::exchange(state.skipTableChanged, false))
-        data::saveSkipTable(program.files, block.skipTable);
+    if (std::exchange(state.skipTableChanged, false)) saveSkipTableChanges(program);
     state.customerSaved = false;
     state.terminalNumber = data::readNumber(block.settings[common::setting::kTerminalNumber]);
     state.levelAsked = false;

@@ -30,6 +30,7 @@ CustomerProgram::CustomerProgram(common::Frame& frame)
     state.customerNumber = handedCustomer(frame.block.customerNumber);
     state.storeText = frame.block.storeText;
     state.storeNumber = static_cast<int>(data::readWhole(state.storeText));
+    skipTableAsRead = frame.block.skipTable;
 }
 
 void CustomerProgram::holdStore() {

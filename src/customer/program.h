@@ -80,6 +80,10 @@ struct CustomerProgram {
     // were never read are empty, and saving them would wipe the lists the
     // other programs of the suite use.
     bool optionsWhole = true;
+    // The skip table as this run last read or wrote SKIP.DTA (or as the
+    // block brought it): what differs from it in the block is this
+    // workstation's own change.
+    data::SkipTable skipTableAsRead{};
     // Started by hand, the values the start-up reads from the data
     // directory are not all in yet: a load that failed is run again when
     // the error screen's reset comes back to the menu.

@@ -48,6 +48,7 @@ void loadStartingValues(CustomerProgram& program) {
     if (!program.startingValuesPending) return;
     program.optionsWhole = false;
     program.optionsWhole = common::loadDataDirectoryValues(program.files, program.block());
+    program.skipTableAsRead = program.block().skipTable;
     program.startingValuesPending = false;
 }
 

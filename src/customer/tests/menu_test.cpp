@@ -176,6 +176,26 @@ TEST(MenuEntry, ASkipTableSaveThatFailsIsLeftByTheReset) {
     EXPECT_FALSE(h.run([&] { common::runProgram(h.frame(), programPlaces(program)); }));
 }
 
+// Two workstations mark fields to skip at the same time: each writes only
+// the marks it changed into SKIP.DTA as it stands, so neither undoes the
+// other's.
+TEST(MenuEntry, ASavedSkipTableKeepsTheMarksAnotherWorkstationSavedMeanwhile) {
+    CustomerFixture f;
+    CustomerProgram& program = f.program();
+    data::SkipTable other = f.h.block().skipTable;
+    data::skipMark(other, 0, 5) = data::skip::kSkipped;  // page 1, field 5
+    data::saveSkipTable(f.setup, other);
+    data::skipMark(f.h.block().skipTable, 1, 10) = data::skip::kSkipped;  // page 2, field 10
+    program.state.skipTableChanged = true;
+    f.h.press(kEsc);
+    f.h.run([&] { menuEntry(program); });
+    const auto lines = f.setup.readLines(data::files::kSkip, 160);
+    EXPECT_EQ(lines[4], " 29 ") << "the other workstation's mark";
+    EXPECT_EQ(lines[49], " 29 ") << "this one's";
+    EXPECT_EQ(lines[0], " 0 ");
+    EXPECT_TRUE(data::isSkipped(f.h.block().skipTable, 0, 5)) << "the block takes the file's marks";
+}
+
 TEST(MenuEntry, UnchangedSkipTableIsNotWritten) {
     CustomerFixture f;
     f.h.press(kEsc);

@@ -292,7 +292,8 @@ void reindex_floor(benchmark::State& state) {
     const std::string slots(14999 * 4, 'X');
     for (auto _ : state) {
         benchmark::DoNotOptimize(machine.readWhole((path / "PATRA-1.FIL").string()));
-        for (const char* name : {"PATR-1.NDX", "PHN-1.NDX"}) {
+        // Files of their own, beside the store's indexes, which stay as they are.
+        for (const char* name : {"FLOOR-1.NDX", "FLOOR-2.NDX"}) {
             const std::string fresh = (path / (std::string(".") + name)).string();
             auto file = machine.open(fresh, platform::OpenMode::kReplace);
             file->writeAt(0, slots);
@@ -302,6 +303,7 @@ void reindex_floor(benchmark::State& state) {
         }
         machine.syncDirectory(path.string());
     }
+    for (const char* name : {"FLOOR-1.NDX", "FLOOR-2.NDX"}) machine.remove((path / name).string());
 }
 
 void check(benchmark::State& state) {

@@ -1,5 +1,9 @@
 #include "platform/terminal_keys.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <array>
 #include <charconv>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/curses_wide.h"
 #include "platform/terminal_display.h"
+#include "platform/terminal_session.h"
 
 namespace reelkeep::platform {
 
@@ -365,11 +370,28 @@ void KeyDecoder::timeout() {
     pending_.clear();
 }
 
+namespace {
+
+// Curses answers a terminal that hung up as it answers a wait that found no
+// key, at once and for ever; only the input itself tells the two apart: at
+// its end it reports a hangup or error, or reads as ready with nothing in it.
+bool inputEnded() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 0) <= 0) return false;
+    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    int waiting = 0;
+    return (input.revents & POLLIN) && ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 &&
+           waiting == 0;
+}
+
+}  // namespace
+
 std::optional<int> CursesInput::get(std::optional<std::chrono::milliseconds> wait) {
     wtimeout(stdscr, wait ? static_cast<int>(wait->count()) : -1);
     const int input = wgetch(stdscr);
-    if (input == ERR) return std::nullopt;
-    return input;
+    if (input != ERR) return input;
+    if (inputEnded()) endAsOnHangup();
+    return std::nullopt;
 }
 
 std::optional<Key> TerminalKeys::read(std::optional<std::chrono::milliseconds> timeout) {

@@ -156,6 +156,17 @@ void requireTerminal() {
     }
 }
 
+void endAsOnHangup() {
+    restoreNow();
+    ::signal(SIGHUP, SIG_DFL);
+    sigset_t onlyHangup;
+    sigemptyset(&onlyHangup);
+    sigaddset(&onlyHangup, SIGHUP);
+    ::sigprocmask(SIG_UNBLOCK, &onlyHangup, nullptr);
+    ::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
+}
+
 TerminalSession::TerminalSession(std::chrono::milliseconds escapeWait) {
     if (restore.open) throw std::logic_error("the terminal is already in use");
     requireTerminal();

@@ -10,8 +10,10 @@
 // exit(), before another program is started in its place, on a fatal signal
 // (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT: restored, then the signal takes its course as before) and on
-// std::terminate. Only the character type of the locale is set (UTF-8,
-// falling back to C.UTF-8), so number formatting stays that of the C locale.
+// std::terminate. A terminal that has gone away (its input at end-of-file)
+// ends the program as its hangup would, even where SIGHUP is ignored. Only the character type of
+// the locale is set (UTF-8, falling back to C.UTF-8), so number formatting stays that of the C
+// locale.
 
 #include <chrono>
 #include <string>
@@ -57,5 +59,10 @@ class TerminalSession final : public TerminalHandover {
     void suspend() override;
     void resume() override;
 };
+
+// The terminal is gone while SIGHUP is ignored (nohup), so no hangup will
+// ever end the program and nobody is left to type a key: ends it as a
+// hangup does, the terminal given back first.
+[[noreturn]] void endAsOnHangup();
 
 }  // namespace reelkeep::platform

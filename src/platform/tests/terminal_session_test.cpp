@@ -278,6 +278,54 @@ TEST(TerminalSession, CtrlCStopsARunningCommandAndOnlyTheCommand) {
     for (int fd : {cue[0], cue[1], seen[0], seen[1]}) close(fd);
 }
 
+// Reads everything the child writes to the terminal until fd can be read.
+void drainUntil(int master, int fd) {
+    for (;;) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {fd, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 || (fds[1].revents & (POLLIN | POLLHUP))) return;
+        char buffer[4096];
+        if ((fds[0].revents & POLLIN) && read(master, buffer, sizeof buffer) <= 0) return;
+    }
+}
+
+TEST(TerminalSession, ATerminalGoneEndsTheProgramAsAHangupEvenWithSighupIgnored) {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        close(master);
+        setenv("TERM", "xterm", 1);
+        std::signal(SIGHUP, SIG_IGN);
+        TerminalSession session(kDefaultEscapeWait);
+        Video video;
+        TerminalDisplay display(video, false);
+        CursesInput input;
+        TerminalKeys keys(display, input, kDefaultEscapeWait);
+        (void)!write(ready[1], "R", 1);
+        // Before, the read turned at full speed until its time was up.
+        keys.read(std::chrono::milliseconds(3000));
+        _exit(0);
+    }
+    close(ready[1]);
+    close(slave);
+    drainUntil(master, ready[0]);
+    close(master);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the program ran on with nobody at the terminal";
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    close(ready[0]);
+}
+
 TEST(TerminalSession, RefusesToStartWithoutATerminal) {
     if (isatty(0) && isatty(1)) GTEST_SKIP() << "the tests run on a terminal";
     EXPECT_THROW(TerminalSession{kDefaultEscapeWait}, std::runtime_error);

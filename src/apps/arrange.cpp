@@ -15,6 +15,7 @@
 #include "menu/reindex_screen.h"
 #include "platform/clock.h"
 #include "platform/program_starter.h"
+#include "platform/run_error.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         };
         return common::runOnTerminal(argc, argv, screen);
     }
+    platform::takeFileSizeLimitAsDiskFull();
     platform::SystemClock clock;
     return tools::runArrange(arguments, std::cout, std::cerr, clock.today());
 }

@@ -11,6 +11,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/printer_sink.h"
 #include "platform/program_starter.h"
+#include "platform/run_error.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_session.h"
@@ -173,6 +174,7 @@ int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
     }
     const StartRequest& request = std::get<StartRequest>(parsed);
 
+    platform::takeFileSizeLimitAsDiskFull();
     std::string problem;
     int status = kStartFailed;
     try {

@@ -73,7 +73,7 @@ fs::path temporaryBase() {
 }
 
 // Spawn attributes for a command of the operator's: nothing blocked, and the
-// keyboard, pipe and hang-up signals back at their default actions whatever
+// keyboard, pipe, hang-up and file size signals back at their default actions whatever
 // this program does with them, so that the command can be interrupted.
 class CommandAttributes {
   public:
@@ -82,7 +82,8 @@ class CommandAttributes {
         sigset_t signals;
         sigemptyset(&signals);
         posix_spawnattr_setsigmask(&attributes_, &signals);
-        for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+        for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGXFSZ})
+            sigaddset(&signals, signal);
         posix_spawnattr_setsigdefault(&attributes_, &signals);
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }

@@ -1,6 +1,7 @@
 #include "platform/run_error.h"
 
 #include <cerrno>
+#include <csignal>
 
 namespace reelkeep::platform {
 
@@ -30,6 +31,10 @@ int runErrorCodeForErrno(int errnoValue) {
         default:
             return kDiskMediaError;
     }
+}
+
+void takeFileSizeLimitAsDiskFull() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace reelkeep::platform

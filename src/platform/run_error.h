@@ -70,4 +70,11 @@ struct ErrorContext {
 // The run-time code for an operating-system errno value (ENOENT -> 53, ...).
 int runErrorCodeForErrno(int errnoValue);
 
+// A write past the file size limit (ulimit -f) would kill the program with
+// SIGXFSZ before it could give the terminal back or remove its work files.
+// With the signal ignored the write fails with EFBIG instead, which reaches
+// the error screen as DISK FULL like any other full disk. Called once at
+// start-up by every program that writes.
+void takeFileSizeLimitAsDiskFull();
+
 }  // namespace reelkeep::platform

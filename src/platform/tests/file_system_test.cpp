@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +12,7 @@
 
 #include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/run_error.h"
 
 namespace reelkeep::platform {
 namespace {
@@ -170,6 +174,25 @@ TEST_F(FileSystemTest, TakingALockOfAnyKindCanBeMadeToFail) {
     file->lockShared(0, 1);
     EXPECT_EQ(errorOf([&] { file->tryLock(1, 1); }), ENOLCK);
     EXPECT_EQ(faulty.count(FileOperation::kLock), 2);
+}
+
+TEST_F(FileSystemTest, AWritePastTheFileSizeLimitIsADiskFullNotTheProgramsEnd) {
+    // The limit applies to the whole process, so the write runs in a child;
+    // its exit status is the run-time code the write failed with.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        takeFileSizeLimitAsDiskFull();
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int error = errorOf([&] {
+            machine.open(path("BIG.FIL"), OpenMode::kReplace)->writeAt(0, std::string(8192, 'x'));
+        });
+        _exit(error == 0 ? 0 : runErrorCodeForErrno(error));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kDiskFull);
 }
 
 }  // namespace

@@ -54,6 +54,19 @@ long ProbeSequence::next() {
     return slotNumber;
 }
 
+ProbeWalk::ProbeWalk(long hash)
+    : probes_(hash), seen_(static_cast<std::size_t>(kIndexSlots) + 1, false) {}
+
+long ProbeWalk::next() {
+    while (probes_.probes() < kProbePeriod) {
+        const long slotNumber = probes_.next();
+        if (seen_[static_cast<std::size_t>(slotNumber)]) continue;
+        seen_[static_cast<std::size_t>(slotNumber)] = true;
+        return slotNumber;
+    }
+    return 0;
+}
+
 std::string slotText(long customer) {
     if (customer < 1 || customer > kHighestCustomerNumber) {
         throw std::out_of_range("customer number " + std::to_string(customer) +
@@ -95,7 +108,7 @@ IndexMatch StoreIndexes::first(IndexSearch& search) {
     open(search.kind_);
     const std::string key = indexKey(search.kind_, search.text_);
     search.ended_ = key.empty();
-    if (!search.ended_) search.probes_ = ProbeSequence(indexHash(key));
+    if (!search.ended_) search.probes_ = ProbeWalk(indexHash(key));
     return advance(search);
 }
 
@@ -110,8 +123,8 @@ IndexMatch StoreIndexes::next(IndexSearch& search) {
 
 IndexMatch StoreIndexes::advance(IndexSearch& search) {
     while (!search.ended_) {
-        if (search.probes_.probes() >= kSearchProbeLimit) break;
         const long slotNumber = search.probes_.next();
+        if (slotNumber == 0) break;
         const std::string text = slotAt(slotNumber);
         if (text == kUnusedSlot) break;
         const long customer = slotCustomer(text);
@@ -151,9 +164,8 @@ bool StoreIndexes::remove(IndexKind kind, long customer, std::string_view keyTex
     // The entry is found by its customer number along the key's sequence,
     // not by comparing the customer's record with the key, so an entry is
     // removed even when the record already holds a new name or phone.
-    ProbeSequence probes(indexHash(key));
-    while (probes.probes() < kSearchProbeLimit) {
-        const long slotNumber = probes.next();
+    ProbeWalk probes(indexHash(key));
+    while (const long slotNumber = probes.next()) {
         const std::string text = slotAt(slotNumber);
         if (text == kUnusedSlot) return false;
         if (slotCustomer(text) == customer) {

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/access.h"
 #include "data/customers.h"
@@ -24,12 +25,11 @@ using IndexSlot = Record<kIndexLayout>;
 inline constexpr std::string_view kUnusedSlot = "XXXX";
 inline constexpr std::string_view kDeletedSlot = "****";
 
-// An insert that needs more steps than this finds the index damaged.
-inline constexpr int kInsertStepLimit = 1000;
-// A search or delete looks at no more slots than one period of the probe
-// sequence (it reaches every slot it ever will within that), so it ends
-// even on an index that has no never-used slot left on its sequence.
-inline constexpr long kSearchProbeLimit = kIndexSlots;
+// One period of the probe sequence: after this many probes the sequence
+// repeats itself. Within it the sequence meets only 3834 different slots,
+// most of them several times (14999 = 53 x 283 has few squares), so a walk
+// takes each slot once and ends after one period.
+inline constexpr long kProbePeriod = kIndexSlots;
 
 // The index file of a kind for a store text: PATR-n.NDX or PHN-n.NDX.
 std::string indexFile(IndexKind kind, std::string_view storeText);
@@ -61,29 +61,29 @@ class ProbeSequence {
     long probes_ = 0;
 };
 
-// Walks the insert's probe sequence of `key` and offers each slot to
-// `claim`, which takes the slot (true) or passes it by (false). Returns the
-// slot taken, or 0 when none was taken within kInsertStepLimit steps.
-// Wrapping the position counts as a step, as the step limit has always been
-// counted.
+// The different slots of a key's probe sequence within one period, in the
+// order the sequence first meets them: a slot met again is passed over, so
+// a search reports each entry once, and the walk ends after the period.
+class ProbeWalk {
+  public:
+    explicit ProbeWalk(long hash);
+    // The next slot not given before; 0 once the period has been walked.
+    long next();
+
+  private:
+    ProbeSequence probes_;
+    std::vector<bool> seen_;
+};
+
+// Walks the insert's probe sequence of `key` over its whole period and
+// offers each slot to `claim`, which takes the slot (true) or passes it by
+// (false). Returns the slot taken, or 0 when none was taken.
 template <typename Claim>
 long claimSlotAlong(std::string_view key, Claim claim) {
-    long position = indexHash(key);
-    long step = 1;
-    for (int counter = 0;; ++counter) {
-        if (counter > kInsertStepLimit) return 0;
-        if (position < 1) {
-            position += kIndexSlots;
-            continue;
-        }
-        if (position > kIndexSlots) {
-            position -= kIndexSlots;
-            continue;
-        }
+    ProbeWalk probes(indexHash(key));
+    while (const long position = probes.next())
         if (claim(position)) return position;
-        position += step;
-        step += 2;
-    }
+    return 0;
 }
 
 // True for a slot an insert may take: never used or deleted.
@@ -114,14 +114,14 @@ class IndexSearch {
     friend class StoreIndexes;
     IndexKind kind_;
     std::string text_;
-    ProbeSequence probes_;
+    ProbeWalk probes_;
     bool ended_ = true;  // until the first call
 };
 
 enum class InsertResult {
     kFiled,
-    // No free slot within the step limit: the index is full or damaged and
-    // must be rebuilt; the entry is not filed.
+    // No free slot anywhere along the key's probe sequence: the index is
+    // full or damaged and must be rebuilt; the entry is not filed.
     kDamaged,
 };
 
@@ -150,7 +150,10 @@ class StoreIndexes {
 
     // Files `customer` (1-9999) under the key of `keyText` in the first
     // never-used or deleted slot along its sequence; the index is opened
-    // first. In network mode the claimed slot is locked while it is checked
+    // first. The whole period of the sequence is walked before the index
+    // counts as damaged, so a town with one very common surname can still
+    // be filed (a search finds such an entry all the same: it walks to the
+    // first never-used slot). In network mode the claimed slot is locked while it is checked
     // and written, so two workstations never take the same slot.
     InsertResult insert(IndexKind kind, long customer, std::string_view keyText);
 

@@ -333,7 +333,7 @@ std::vector<std::vector<long>> slotsAlongOwnSequence(const std::vector<std::stri
     std::vector<long> metBy(static_cast<std::size_t>(data::kIndexSlots + 1), 0);
     for (const long hash : hashes) {
         data::ProbeSequence probes(hash);
-        while (probes.probes() < data::kSearchProbeLimit) {
+        while (probes.probes() < data::kProbePeriod) {
             const long slot = probes.next();
             const std::string& text = slots[static_cast<std::size_t>(slot)];
             if (text == data::kUnusedSlot) break;

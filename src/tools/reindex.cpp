@@ -104,8 +104,7 @@ void putInPlace(const std::string& what, Step step) {
 }
 
 std::string refusal(std::string_view index, const Customer& c) {
-    return std::string(index) + " has no free slot within " +
-           std::to_string(data::kInsertStepLimit) + " steps for customer " +
+    return std::string(index) + " has no free slot along the probe sequence for customer " +
            std::to_string(c.cell) + " (" + std::string(data::field_text::trimmed(c.lastName)) +
            "); the old indexes are kept";
 }

@@ -179,22 +179,22 @@ TEST_F(Page1Save, RecordsRoundTripThroughTheWorkCopy) {
     EXPECT_EQ(program().lastRecordA[data::CustomerA::kLastName], "SMITH       ");
 }
 
-// Fills store 1's name index, along the probe sequence of `key` and past
-// the insert's limit, with slots of another customer.
+// Fills every slot of store 1's name index along the probe sequence of
+// `key` with another customer's entry.
 void takeEveryProbedNameSlot(CustomerFixture& f, std::string_view key) {
     data::CustomerFiles customers(f.setup, "1");
     data::StoreIndexes indexes(customers);
     indexes.open(IndexKind::kName);
-    data::ProbeSequence probes(data::indexHash(key));
+    data::ProbeWalk probes(data::indexHash(key));
     data::IndexSlot taken;
     taken.setText(1, "9");
-    for (int i = 0; i < 1100; ++i) f.setup.write(data::slot::kIndex, probes.next(), taken.data());
+    while (const long slot = probes.next()) f.setup.write(data::slot::kIndex, slot, taken.data());
 }
 
 TEST(DamagedIndex, AFullProbeSequenceSendsTheUserToReindex) {
     CustomerFixture f;
     f.openStore(1, 30);
-    // Every slot the key SMIT probes in 1001 steps holds another customer.
+    // Every slot the key SMIT probes holds another customer.
     takeEveryProbedNameSlot(f, "SMIT");
     CustomerProgram& program = f.programInStore(1);
     program.state.customerNumber = 3;
@@ -218,7 +218,7 @@ TEST(DamagedIndex, WhatPage1SavedStaysOnFileForTheReindex) {
         CustomerFixture f;
         f.openStore(1, 30);
         f.fileCustomer(1, 3, "ADAMS", "555-0103");
-        // Every slot the key BAKE probes within the insert's limit is taken.
+        // Every slot the key BAKE probes is taken.
         takeEveryProbedNameSlot(f, "BAKE");
         CustomerProgram& program = f.programInStore(1);
         auto& state = program.state;

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "scratch_dir.h"
 
@@ -285,30 +286,52 @@ TEST_F(StoreIndexesTest, ABlankNameIsFiledAsOneBlank) {
     EXPECT_EQ(slotOf("PATR-1.NDX", indexHash(" ")), "4   ");
 }
 
-// The slots of a key that an insert reads within its step limit, worked out
-// from the closed form of the sequence (slot t is h + t*t wrapped; every
-// wrap of the running position is one more step).
-struct InsertReach {
-    long lastRead;     // the slot read at the last step allowed
-    long firstUnread;  // the slot the sequence would read next
-    std::set<long> earlier;
-};
-
-InsertReach insertReach(long h) {
-    auto wraps = [h](long t) { return (h - 1 + t * t) / kIndexSlots; };
-    long t = 0;
-    while ((t + 2) + wraps(t + 1) <= kInsertStepLimit + 1) ++t;
-    InsertReach reach{wrapSlot(h + t * t), wrapSlot(h + (t + 1) * (t + 1)), {}};
-    for (long s = 0; s < t; ++s) reach.earlier.insert(wrapSlot(h + s * s));
-    return reach;
+// The different slots the probe sequence of a hash meets within one period,
+// in the order it first meets them, from the closed form h + t*t.
+std::vector<long> slotsAlong(long h) {
+    std::vector<long> slots;
+    std::set<long> seen;
+    for (long t = 0; t < kIndexSlots; ++t) {
+        const long slotNumber = wrapSlot(h + t * t);
+        if (seen.insert(slotNumber).second) slots.push_back(slotNumber);
+    }
+    return slots;
 }
 
-TEST_F(StoreIndexesTest, AnInsertGivesUpAfterItsStepLimit) {
-    const InsertReach reach = insertReach(indexHash("SMIT"));
-    ASSERT_EQ(reach.earlier.count(reach.lastRead), 0u);
-    ASSERT_EQ(reach.earlier.count(reach.firstUnread), 0u);
-    ASSERT_NE(reach.lastRead, reach.firstUnread);
+TEST(IndexKeys, AWalkMeetsEachSlotOfThePeriodOnce) {
+    for (long h : {11545L, 1L, 14999L}) {
+        const std::vector<long> expected = slotsAlong(h);
+        EXPECT_EQ(expected.size(), 3834u) << h;
+        ProbeWalk walk(h);
+        std::vector<long> walked;
+        while (const long slotNumber = walk.next()) walked.push_back(slotNumber);
+        EXPECT_EQ(walked, expected) << h;
+        EXPECT_EQ(walk.next(), 0) << "a walk that ended stays ended";
+    }
+}
 
+TEST_F(StoreIndexesTest, ManyNamesakesAreEachListedOnce) {
+    // Past about 270 probes the sequence meets slots it met before; the
+    // customers filed there must not come back as further matches.
+    constexpr long kNamesakes = 400;
+    for (long cell = 1; cell <= kNamesakes; ++cell) {
+        addCustomer(cell, "THOMPSON");
+        ASSERT_EQ(indexes.insert(IndexKind::kName, cell, "THOMPSON"), InsertResult::kFiled);
+    }
+    std::set<long> customers;
+    std::set<long> slots;
+    const auto matches = allMatches(IndexKind::kName, "THOMPSON");
+    for (const IndexMatch& m : matches) {
+        customers.insert(m.customer);
+        slots.insert(m.slot);
+    }
+    EXPECT_EQ(matches.size(), static_cast<std::size_t>(kNamesakes));
+    EXPECT_EQ(customers.size(), static_cast<std::size_t>(kNamesakes));
+    EXPECT_EQ(slots.size(), static_cast<std::size_t>(kNamesakes));
+}
+
+TEST_F(StoreIndexesTest, AnInsertWalksTheWholePeriodBeforeGivingUp) {
+    const std::vector<long> along = slotsAlong(indexHash("SMIT"));
     auto fullIndexExcept = [&](long freeSlot) {
         std::string index;
         for (long s = 1; s <= kIndexSlots; ++s) index += s == freeSlot ? "XXXX" : "7   ";
@@ -316,13 +339,29 @@ TEST_F(StoreIndexesTest, AnInsertGivesUpAfterItsStepLimit) {
         return index;
     };
 
-    fullIndexExcept(reach.lastRead);
+    // The last slot the sequence reaches lies far beyond 1000 steps.
+    fullIndexExcept(along.back());
     EXPECT_EQ(indexes.insert(IndexKind::kName, 12, "SMITH"), InsertResult::kFiled);
-    EXPECT_EQ(slotOf("PATR-1.NDX", reach.lastRead), "12  ");
+    EXPECT_EQ(slotOf("PATR-1.NDX", along.back()), "12  ");
 
-    const std::string unreachable = fullIndexExcept(reach.firstUnread);
+    // A free slot off the sequence is never reached: the index is damaged.
+    long offSequence = 1;
+    const std::set<long> reached(along.begin(), along.end());
+    while (reached.count(offSequence) != 0) ++offSequence;
+    const std::string unreachable = fullIndexExcept(offSequence);
     EXPECT_EQ(indexes.insert(IndexKind::kName, 12, "SMITH"), InsertResult::kDamaged);
     EXPECT_EQ(dir.read("PATR-1.NDX"), unreachable);
+}
+
+TEST_F(StoreIndexesTest, AFullSequenceOfOneCustomerListsEachSlotOnce) {
+    addCustomer(7, "SMITH");
+    std::string index;
+    for (long s = 1; s <= kIndexSlots; ++s) index += "7   ";
+    dir.write("PATR-1.NDX", index);
+    const std::vector<long> along = slotsAlong(indexHash("SMIT"));
+    std::vector<long> slots;
+    for (const IndexMatch& m : allMatches(IndexKind::kName, "SMITH")) slots.push_back(m.slot);
+    EXPECT_EQ(slots, along);
 }
 
 TEST_F(StoreIndexesTest, SearchesEndOnAnIndexWithoutUnusedSlots) {

@@ -113,22 +113,23 @@ TEST(Reindex, AStoreWithDamagedCountersIsNamedAndLeftAsItIs) {
 
 TEST(Reindex, AnIndexThatCannotTakeEveryCustomerLeavesTheOldOneInPlace) {
     DataDirectory d;
-    d.init(1, 1100);
-    // More customers of one key than the insert's 1000 steps can file.
+    // More customers of one key than the 3834 slots its probe sequence
+    // reaches can hold.
+    d.init(1, 3900);
     data::CustomerFiles customers(d.files(), "1");
     data::CustomerRecordA a;
     a.setText(data::CustomerA::kLastName, "SMITH");
     a.setText(data::CustomerA::kCardHolderName, "PAT");
     a.setText(data::CustomerA::kCity, "1");
-    for (long cell = 1; cell <= 1100; ++cell) customers.writeA(cell, a);
+    for (long cell = 1; cell <= 3900; ++cell) customers.writeA(cell, a);
     d.files().closeAll();
     const std::string oldName = d.dir().read("PATR-1.NDX");
     const std::string oldPhone = d.dir().read("PHN-1.NDX");
 
     const testing::ToolRun run = runTool({"reindex", d.path()});
     EXPECT_EQ(run.status, exit_status::kProblems);
-    EXPECT_NE(run.err.find("arrange: store 1: PATR-1.NDX has no free slot within 1000 steps for "
-                           "customer "),
+    EXPECT_NE(run.err.find("arrange: store 1: PATR-1.NDX has no free slot along the probe "
+                           "sequence for customer 3835 "),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("(SMITH); the old indexes are kept."), std::string::npos) << run.err;

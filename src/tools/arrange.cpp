@@ -135,7 +135,8 @@ int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
             return exit_status::kDone;
         case Command::kInit: {
             const auto held = holdDirectory(request.directory);
-            out << initDataDirectory(request.init, Calendar().dateText(today)) << "\n";
+            platform::PosixFileSystem fileSystem;
+            out << initDataDirectory(fileSystem, request.init, Calendar().dateText(today)) << "\n";
             return exit_status::kDone;
         }
         case Command::kReindex:

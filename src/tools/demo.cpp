@@ -5,6 +5,7 @@
 #include "common/settings.h"
 #include "data/company_file.h"
 #include "data/store_counters.h"
+#include "platform/posix_file_system.h"
 #include "tools/demo_customers.h"
 #include "tools/demo_invoices.h"
 #include "tools/demo_model.h"
@@ -143,7 +144,9 @@ std::string makeDemoDataDirectory(const std::string& directory, bool force,
                                   platform::CivilDate today, const DemoStock& stock,
                                   std::optional<long> storeOneCustomers) {
     requireSensibleStock(stock);
-    prepareDataDirectory(directory, force);
+    platform::PosixFileSystem fileSystem;
+    DataDirectoryUnderway underway(fileSystem, directory,
+                                   prepareDataDirectory(fileSystem, directory, force));
     DemoWorld world(DemoDays{today});
     setUpStarter(world);
     DemoRandom random(kSeed);
@@ -155,7 +158,7 @@ std::string makeDemoDataDirectory(const std::string& directory, bool force,
     finishCustomers(world, random);
 
     platform::ErrorContext errors;
-    data::DataFiles files(common::directoryText(directory), false, errors);
+    data::DataFiles files(fileSystem, common::directoryText(directory), false, errors);
     StoreCapacities capacities{};
     for (const DemoStore& store : world.stores)
         capacities[static_cast<std::size_t>(store.number - 1)] = store.capacity;
@@ -173,6 +176,8 @@ std::string makeDemoDataDirectory(const std::string& directory, bool force,
         if (!rebuild.complete)
             throw ToolError("store " + std::to_string(store.number) + ": " + rebuild.problem);
     }
+    files.closeAll();
+    underway.keep();
     return "A demo data directory in " + directory + ": " + std::to_string(customers) +
            " customers in " + std::to_string(world.stores.size()) + " stores, " +
            std::to_string(world.titles.size()) + " titles with " +

@@ -75,10 +75,8 @@ void writeEmptyFile(data::DataFiles& files, const data::RecordFile<Rec>& file) {
 
 }  // namespace
 
-void prepareDataDirectory(const std::string& directory, bool force) {
-    platform::ErrorContext ignored;
-    data::DataFiles files(common::directoryText(directory), false, ignored);
-    platform::FileSystem& fileSystem = files.fileSystem();
+bool prepareDataDirectory(platform::FileSystem& fileSystem, const std::string& directory,
+                          bool force) {
     if (const platform::PathStatus status = fileSystem.status(directory); status.found()) {
         if (!status.isDirectory()) throw ToolError(directory + " is not a directory");
     } else {
@@ -87,13 +85,33 @@ void prepareDataDirectory(const std::string& directory, bool force) {
         } catch (const platform::FileError& e) {
             throw ToolError("cannot create " + directory + ": " + e.code().message());
         }
-        return;
+        return true;
     }
-    if (force) return;
+    if (force) return false;
+    platform::ErrorContext ignored;
+    data::DataFiles files(fileSystem, common::directoryText(directory), false, ignored);
     for (const std::string& name : dataFileNames()) {
         if (files.exists(name)) {
             throw ToolError(directory + " already holds a data directory (" + name +
                             "); give --force to replace its files");
+        }
+    }
+    return false;
+}
+
+DataDirectoryUnderway::~DataDirectoryUnderway() {
+    if (kept_) return;
+    if (created_) {
+        fileSystem_.removeTree(directory_);
+        return;
+    }
+    const std::string prefix = common::directoryText(directory_);
+    for (const std::string& name : dataFileNames()) {
+        try {
+            if (fileSystem_.status(prefix + name).isFile()) fileSystem_.remove(prefix + name);
+        } catch (const platform::FileError&) {
+            // What cannot be removed stays; the failure that brought us
+            // here is the one the user hears of.
         }
     }
 }
@@ -113,14 +131,20 @@ void writeFreshDataDirectory(data::DataFiles& files, const StoreCapacities& capa
     writeStarterFiles(files, starter);
 }
 
-std::string initDataDirectory(const InitRequest& request, const std::string& today) {
-    prepareDataDirectory(request.directory, request.force);
+std::string initDataDirectory(platform::FileSystem& fileSystem, const InitRequest& request,
+                              const std::string& today) {
+    DataDirectoryUnderway underway(
+        fileSystem, request.directory,
+        prepareDataDirectory(fileSystem, request.directory, request.force));
     StoreCapacities capacities{};
     for (int store = 1; store <= request.stores; ++store)
         capacities[static_cast<std::size_t>(store - 1)] = request.capacity;
-    platform::ErrorContext errors;
-    data::DataFiles files(common::directoryText(request.directory), false, errors);
-    writeFreshDataDirectory(files, capacities, starterFiles(today));
+    {
+        platform::ErrorContext errors;
+        data::DataFiles files(fileSystem, common::directoryText(request.directory), false, errors);
+        writeFreshDataDirectory(files, capacities, starterFiles(today));
+    }
+    underway.keep();
     return "A fresh data directory in " + request.directory + ": " +
            std::to_string(request.stores) + (request.stores == 1 ? " store" : " stores") + " of " +
            std::to_string(request.capacity) + " customers each.";

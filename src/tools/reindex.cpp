@@ -32,9 +32,27 @@ class WorkFolder {
     std::string prefix() const { return path_ + "/"; }
 
   private:
+    static constexpr std::string_view kNameStart = ".reindex-";
+    static constexpr std::size_t kUniquePartLength = 6;
+
+    static bool isWorkFolderName(std::string_view name) {
+        return name.size() == kNameStart.size() + kUniquePartLength && name.starts_with(kNameStart);
+    }
+
+    // A run killed midway never removed its folder; the next run does.
+    static void removeStale(platform::FileSystem& fileSystem, const std::string& directoryPrefix) {
+        const std::string directory = shownDirectory(directoryPrefix);
+        for (const std::string& name : fileSystem.list(directory)) {
+            const std::string path = directoryPrefix + name;
+            if (isWorkFolderName(name) && fileSystem.status(path).isDirectory())
+                fileSystem.removeTree(path);
+        }
+    }
+
     static std::string make(platform::FileSystem& fileSystem, const std::string& directoryPrefix) {
         try {
-            return fileSystem.makeUniqueFolder(directoryPrefix + ".reindex-");
+            removeStale(fileSystem, directoryPrefix);
+            return fileSystem.makeUniqueFolder(directoryPrefix + std::string(kNameStart));
         } catch (const platform::FileError& e) {
             throw ToolError("cannot make a work folder in " + shownDirectory(directoryPrefix) +
                             ": " + e.code().message());

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "data/company_file.h"
 #include "data/options.h"
+#include "platform/fault_injecting_file_system.h"
+#include "platform/posix_file_system.h"
 #include "tool_fixture.h"
 
 namespace reelkeep::tools {
@@ -114,6 +118,38 @@ TEST(Init, CreatesTheDirectoryAndAcceptsOneWithOtherFiles) {
 
     scratch.write("README", "something else");
     EXPECT_EQ(runTool({"init", scratch.path().string()}).status, exit_status::kDone);
+}
+
+TEST(Init, AFailedWriteTakesAwayWhatWasMade) {
+    struct Case {
+        platform::FileOperation kind;
+        int nth;
+        int error;
+    };
+    const InitRequest shape{"", 2, 30, false};
+    for (const Case& c : {Case{platform::FileOperation::kWrite, 1, ENOSPC},
+                          Case{platform::FileOperation::kWrite, 4, ENOSPC},
+                          Case{platform::FileOperation::kWrite, 9, EIO},
+                          Case{platform::FileOperation::kOpen, 6, EDQUOT}}) {
+        for (const bool existing : {false, true}) {
+            const std::string what = std::to_string(c.nth) + (existing ? " existing" : " new");
+            testing::ScratchDir scratch;
+            scratch.write("NOTES.TXT", "the owner's own file");
+            InitRequest request = shape;
+            request.directory =
+                existing ? scratch.path().string() : (scratch.path() / "shop").string();
+            platform::PosixFileSystem machine;
+            platform::FaultInjectingFileSystem faulty(machine);
+            faulty.failOperation(c.kind, c.nth, c.error);
+            EXPECT_THROW(initDataDirectory(faulty, request, "01-02-2026"), std::exception) << what;
+
+            std::vector<std::string> left;
+            for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+                left.push_back(entry.path().filename().string());
+            EXPECT_EQ(left, std::vector<std::string>{"NOTES.TXT"}) << what;
+            EXPECT_EQ(scratch.read("NOTES.TXT"), "the owner's own file") << what;
+        }
+    }
 }
 
 }  // namespace

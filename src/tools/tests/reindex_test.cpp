@@ -178,6 +178,26 @@ TEST(Reindex, BuildsTheIndexesThatFilingEachCustomerInTurnBuilds) {
         EXPECT_TRUE(demo.read(index) == oneByOne.read(index)) << index;
 }
 
+TEST(Reindex, WorkFoldersLeftByAKilledRunAreRemovedByTheNext) {
+    DataDirectory d;
+    d.init(1, 20);
+    const std::filesystem::path root = d.dir().path();
+    for (const char* stale : {".reindex-Ab12Cd", ".reindex-zzzzzz"}) {
+        std::filesystem::create_directory(root / stale);
+        d.dir().write(std::string(stale) + "/PATR-1.NDX", "half an index");
+    }
+    // Only the tool's own folders go: nothing else that merely looks alike.
+    std::filesystem::create_directory(root / ".reindex-notes");
+    d.dir().write(".reindex-file12", "a file, not a work folder");
+
+    const testing::ToolRun run = runTool({"reindex", d.path()});
+    EXPECT_EQ(run.status, exit_status::kDone) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(root / ".reindex-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(root / ".reindex-zzzzzz"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / ".reindex-notes"));
+    EXPECT_EQ(d.dir().read(".reindex-file12"), "a file, not a work folder");
+}
+
 TEST(Reindex, ADiskFailureWhilePuttingTheNewIndexesInPlaceKeepsTheOldOnes) {
     struct Case {
         platform::FileOperation kind;

@@ -14,6 +14,7 @@
 #include "tools/demo.h"
 #include "tools/init.h"
 #include "tools/reindex.h"
+#include "tools/repair.h"
 #include "tools/tool_error.h"
 
 namespace reelkeep::tools {
@@ -124,6 +125,30 @@ int check(const ToolRequest& request, std::ostream& out) {
     return exit_status::kProblems;
 }
 
+int repair(const ToolRequest& request, std::ostream& out) {
+    platform::ErrorContext errors;
+    data::DataFiles files(common::directoryText(request.directory), false, errors);
+    requireDataDirectory(files, common::DataUse::kWrites);
+    const auto held = holdDirectory(request.directory);
+    std::size_t changes = 0;
+    bool complete = true;
+    for (int store = 1; store <= data::kStores; ++store) {
+        if (request.store && *request.store != store) continue;
+        if (!files.exists(data::files::customerFileA(std::to_string(store)))) {
+            if (request.store)
+                throw ToolError("store " + std::to_string(store) + " has no customer files");
+            continue;
+        }
+        const StoreRepair repaired = repairStore(files, store);
+        for (const std::string& change : repaired.changes) out << change << "\n";
+        changes += repaired.changes.size();
+        complete = complete && repaired.complete;
+    }
+    out << request.directory << ": " << changes << (changes == 1 ? " change" : " changes")
+        << (complete ? ".\n" : "; not everything could be put right.\n");
+    return complete ? exit_status::kDone : exit_status::kProblems;
+}
+
 int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
         platform::CivilDate today) {
     switch (request.command) {
@@ -143,6 +168,8 @@ int run(const ToolRequest& request, std::ostream& out, std::ostream& err,
             return reindex(request, out, err);
         case Command::kCheck:
             return check(request, out);
+        case Command::kRepair:
+            return repair(request, out);
         case Command::kDemo: {
             const auto held = holdDirectory(request.directory);
             out << makeDemoDataDirectory(request.directory, request.force, today, request.demoStock,

@@ -9,6 +9,7 @@
 #include "data/number_text.h"
 #include "data/stock.h"
 #include "data/store_counters.h"
+#include "tools/cell_state.h"
 
 namespace reelkeep::tools {
 
@@ -17,13 +18,6 @@ namespace {
 using data::CustomerA;
 using data::CustomerB;
 using data::IndexKind;
-
-enum class CellState {
-    kLive,
-    kEmpty,      // every empty-cell mark set
-    kBlank,      // neither a customer nor marked empty
-    kHalfEmpty,  // some marks set, others not
-};
 
 struct Cell {
     CellState state = CellState::kBlank;
@@ -38,21 +32,6 @@ struct Store {
     std::string fileB;
     std::vector<Cell> cells;  // cell k at k - 1
 };
-
-CellState stateOf(const data::CustomerRecordA& a) {
-    const bool city = data::cityMarksEmpty(a);
-    const bool name = data::lastNameMarksEmpty(a);
-    const bool holder = data::cardHolderMarksEmpty(a);
-    if (city && name && holder) return CellState::kEmpty;
-    if (data::isLive(a)) return CellState::kLive;
-    if (!city && !name && !holder) return CellState::kBlank;
-    return CellState::kHalfEmpty;
-}
-
-bool allEmptyMarks(const data::CustomerRecordB& b) {
-    return data::field_text::allOf(std::string_view(b.bytes().data(), b.bytes().size()),
-                                   data::kEmptyMark);
-}
 
 std::string halfEmptyText(const data::CustomerRecordA& a) {
     std::vector<std::string> marked, unmarked;

@@ -28,6 +28,7 @@ std::optional<Command> commandNamed(std::string_view name) {
     if (name == "demo") return Command::kDemo;
     if (name == "check") return Command::kCheck;
     if (name == "reindex") return Command::kReindex;
+    if (name == "repair") return Command::kRepair;
     return std::nullopt;
 }
 
@@ -43,6 +44,7 @@ std::span<const KnownOption> optionsOf(Command command) {
         case Command::kDemo:
             return kDemo;
         case Command::kReindex:
+        case Command::kRepair:
             return kReindex;
         default:
             return {};
@@ -184,7 +186,8 @@ std::variant<ToolRequest, UsageError> parseToolArguments(std::span<const std::st
 std::string usageText() {
     return R"(Usage: arrange COMMAND DIR [OPTIONS]
 
-Creates, fills, checks and re-indexes the data directory of a video store.
+Creates, fills, checks, re-indexes and repairs the data directory of a video
+store.
 
 Commands:
   init DIR [--stores N] [--capacity C] [--force]
@@ -210,6 +213,14 @@ Commands:
       store) from its customer files. The new index is written beside the
       old one, which is replaced only when the new one is complete. Run it
       while no workstation uses the store.
+  repair DIR [--store N]
+      Puts store N (default: every store with customer files) right after a
+      crash or a failed write, from what its cells hold: what a cut-short
+      removal or first save left in record B is cleared, a customer whose
+      record B is missing gets a new customer's account, a half-empty cell
+      is cleared when it names no customer (else reported), the store
+      counters are counted again and both indexes rebuilt. Every change is
+      listed. Run it while no workstation uses the store.
 
 Options:
   --force   init and demo replace the files of an existing data directory.
@@ -221,7 +232,8 @@ Options:
   --version shows the version.
 
 Exit status: 0 done (check: consistent); 1 check found something
-inconsistent, or an index could not be rebuilt; 2 the command could not run.
+inconsistent, an index could not be rebuilt, or repair left something for a
+clerk; 2 the command could not run.
 )";
 }
 

@@ -12,7 +12,7 @@
 
 namespace reelkeep::tools {
 
-enum class Command { kHelp, kVersion, kInit, kDemo, kCheck, kReindex };
+enum class Command { kHelp, kVersion, kInit, kDemo, kCheck, kReindex, kRepair };
 
 struct ToolRequest {
     Command command = Command::kHelp;
@@ -21,7 +21,7 @@ struct ToolRequest {
     bool force = false;                 // kInit, kDemo
     DemoStock demoStock;                // kDemo
     std::optional<long> demoCustomers;  // kDemo: store 1's customers
-    std::optional<int> store;           // kReindex: only this store
+    std::optional<int> store;           // kReindex, kRepair: only this store
 };
 
 // What is wrong with a command line, for the user.

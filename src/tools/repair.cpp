@@ -6,6 +6,7 @@
 #include "data/number_text.h"
 #include "data/stock.h"
 #include "data/store_counters.h"
+#include "data/store_hold.h"
 #include "tools/cell_state.h"
 #include "tools/check_fields.h"
 #include "tools/reindex.h"
@@ -57,8 +58,20 @@ class StoreRepairRun {
         : files_(files), store_(store), customers_(files, std::to_string(store)) {}
 
     StoreRepair run() {
-        repairCells();
-        recountCounters();
+        {
+            // Nobody may work on the store while its cells are put right.
+            const auto hold = data::StoreHold::takeWhole(files_, std::to_string(store_));
+            if (!hold) {
+                result_.changes.push_back(prefix() +
+                                          "the store is in use on another workstation; "
+                                          "nothing is changed");
+                result_.complete = false;
+                return std::move(result_);
+            }
+            repairCells();
+            recountCounters();
+            files_.closeAll();
+        }
         rebuildIndexes();
         return std::move(result_);
     }
@@ -165,7 +178,6 @@ class StoreRepairRun {
     }
 
     void rebuildIndexes() {
-        files_.closeAll();
         const IndexRebuild rebuild = rebuildStoreIndexes(files_, store_);
         if (!rebuild.complete) {
             result_.changes.push_back(prefix() + rebuild.problem);

@@ -27,7 +27,7 @@ struct StoreRepair {
 //   and otherwise reported and left for a clerk;
 // - the counters in KEYS.FIL are counted again from the cells;
 // - both indexes are rebuilt from the cells.
-// It is run while no workstation uses the store.
+// Nothing is changed while a workstation holds the store (data/store_hold.h).
 StoreRepair repairStore(data::DataFiles& files, int store);
 
 }  // namespace reelkeep::tools

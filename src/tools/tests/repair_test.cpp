@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/store_hold.h"
 #include "tool_fixture.h"
 
 namespace reelkeep::tools {
@@ -128,6 +129,21 @@ TEST_F(RepairTest, DamagedCountersAreCountedAgainFromTheCells) {
     EXPECT_TRUE(saysSomething(run, "store 1: highest number damaged -> 4"));
     EXPECT_TRUE(saysSomething(run, "store 1: empty cells damaged -> 0"));
     EXPECT_EQ(d.check().status, exit_status::kDone);
+}
+
+TEST_F(RepairTest, AStoreAWorkstationHoldsIsLeftAlone) {
+    d.patch("PATRB-1.FIL", kLengthB, 3, 0, std::string(kLengthB, 'X'));
+    const std::string before = d.dir().read("PATRB-1.FIL");
+    platform::ErrorContext errors;
+    data::DataFiles workstation(d.dir().prefix(), true, errors);
+    const data::StoreHold hold = data::StoreHold::share(workstation, "1");
+
+    const testing::ToolRun run = repair();
+    EXPECT_EQ(run.status, exit_status::kProblems);
+    EXPECT_TRUE(saysSomething(run,
+                              "store 1: the store is in use on another workstation; "
+                              "nothing is changed"));
+    EXPECT_EQ(d.dir().read("PATRB-1.FIL"), before);
 }
 
 TEST_F(RepairTest, AStoreWithoutCustomerFilesCannotBeRepaired) {

@@ -20,12 +20,22 @@ long handedCustomer(float handed) {
     return static_cast<long>(handed);
 }
 
+data::DataFiles dataFilesOf(common::Frame& frame, platform::FileSystem* fileSystem) {
+    if (fileSystem)
+        return data::DataFiles(*fileSystem, frame.block.dataDirectory, frame.block.networkMode(),
+                               frame.errors);
+    return data::DataFiles(frame.block.dataDirectory, frame.block.networkMode(), frame.errors);
+}
+
 }  // namespace
 
-CustomerProgram::CustomerProgram(common::Frame& frame)
-    : frame(frame),
-      fieldEditor(frame),
-      files(frame.block.dataDirectory, frame.block.networkMode(), frame.errors) {
+CustomerProgram::CustomerProgram(common::Frame& frame) : CustomerProgram(frame, nullptr) {}
+
+CustomerProgram::CustomerProgram(common::Frame& frame, platform::FileSystem& fileSystem)
+    : CustomerProgram(frame, &fileSystem) {}
+
+CustomerProgram::CustomerProgram(common::Frame& frame, platform::FileSystem* fileSystem)
+    : frame(frame), fieldEditor(frame), files(dataFilesOf(frame, fileSystem)) {
     // The customer and store the rentals program handed over.
     state.customerNumber = handedCustomer(frame.block.customerNumber);
     state.storeText = frame.block.storeText;

@@ -58,6 +58,9 @@ namespace reelkeep::customer {
 
 struct CustomerProgram {
     explicit CustomerProgram(common::Frame& frame);
+    // The same on another file system than the machine's (a test's, which
+    // can fail chosen operations); it must outlive the program.
+    CustomerProgram(common::Frame& frame, platform::FileSystem& fileSystem);
 
     common::Frame& frame;
     MaintenanceState state;
@@ -129,6 +132,9 @@ struct CustomerProgram {
     // files and starts it.
     [[noreturn]] void switchTo(const std::string& directory, const std::string& file,
                                const std::string& message);
+
+  private:
+    CustomerProgram(common::Frame& frame, platform::FileSystem* fileSystem);
 };
 
 }  // namespace reelkeep::customer

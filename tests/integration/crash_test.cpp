@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <random>
@@ -24,6 +25,8 @@
 #include "customer/program.h"
 #include "customer/records.h"
 #include "data/tests/scratch_dir.h"
+#include "platform/fault_injecting_file_system.h"
+#include "platform/posix_file_system.h"
 #include "support/harness.h"
 #include "tools/arrange.h"
 
@@ -36,7 +39,10 @@ constexpr unsigned kSeed = 1995;
 const char* const kNames[] = {"SMITH", "JONES", "LEE", "BROWN", "NGUYEN", "GARCIA", "SMYTHE"};
 constexpr platform::CivilDate kToday{2026, 12, 24};
 
+// Tells the parent a line of the journal; a workstation without one (-1)
+// tells nobody.
 void tell(int fd, const std::string& line) {
+    if (fd < 0) return;
     const std::string text = line + "\n";
     if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ::_exit(4);
 }
@@ -96,16 +102,27 @@ void removeOne(customer::CustomerProgram& program, std::mt19937& random, int fd)
     tell(fd, "D " + std::to_string(cell) + " -");
 }
 
-[[noreturn]] void workUntilKilled(const std::string& directory, unsigned seed, int fd) {
-    testing::Harness h;
+// The block of a workstation of terminal 1 on the data directory.
+void setUpBlock(testing::Harness& h, const std::string& directory, bool network) {
     common::fillBlockFromSettings(h.block(), common::Settings{});
     h.block().dataDirectory = directory;
     h.block().settings[common::setting::kTerminalNumber] = "1";
-    customer::CustomerProgram program(h.frame());
+    if (network) h.block().settings[common::setting::kNetworkKeyword] = "NETBIOS";
+}
+
+// The program in store 1, as its store prompt leaves it.
+void chooseStoreOne(customer::CustomerProgram& program) {
     data::kKeyFile.open(program.files);
     program.state.storeText = "1";
     program.state.storeNumber = 1;
     program.state.terminalNumber = 1;
+}
+
+[[noreturn]] void workUntilKilled(const std::string& directory, unsigned seed, int fd) {
+    testing::Harness h;
+    setUpBlock(h, directory, false);
+    customer::CustomerProgram program(h.frame());
+    chooseStoreOne(program);
     std::mt19937 random(seed);
     tell(fd, "READY");
     for (;;) {
@@ -245,6 +262,91 @@ TEST(KilledWorkstation, RepairLeavesAConsistentStoreAndLosesNoFinishedCustomer) 
     }
     // Most kills must land inside an operation, or the test shows little.
     EXPECT_GT(cutShort, kKills / 2);
+}
+
+// The writes of the customer program, each failing in turn: whatever write
+// fails, the failure reaches the error screen as the error of its errno,
+// and `arrange repair` then leaves a consistent store in which every other
+// customer is as it was.
+TEST(FailingWrites, EveryFailedWriteOfPatrLeavesARepairableStore) {
+    using Work = void (*)(customer::CustomerProgram&, std::mt19937&);
+    struct Operation {
+        const char* name;
+        Work work;
+    };
+    static constexpr Operation kOperations[] = {
+        {"add", [](customer::CustomerProgram& p, std::mt19937& r) { addOne(p, r, -1); }},
+        {"edit", [](customer::CustomerProgram& p, std::mt19937& r) { editOne(p, r, -1); }},
+        {"remove", [](customer::CustomerProgram& p, std::mt19937& r) { removeOne(p, r, -1); }},
+        {"account",
+         [](customer::CustomerProgram& p, std::mt19937& r) {
+             const long cell = someCustomer(p, r);
+             p.state.customerNumber = cell;
+             customer::loadCustomer(p, cell);
+             p.work.b[data::CustomerB::kClerkMessage] = "PAYS LATE";
+             customer::writeRecordB(p);
+         }},
+    };
+    struct Fault {
+        platform::FileOperation kind;
+        bool network;  // flushes happen in network mode only
+        int error;
+        int code;
+    };
+    for (const Fault& fault : {Fault{platform::FileOperation::kWrite, false, ENOSPC, 61},
+                               Fault{platform::FileOperation::kWrite, true, EROFS, 70},
+                               Fault{platform::FileOperation::kFlush, true, EIO, 72},
+                               Fault{platform::FileOperation::kOpen, false, EIO, 72}}) {
+        for (const Operation& operation : kOperations) {
+            int failures = 0;
+            for (int nth = 1;; ++nth) {
+                const std::string what =
+                    std::string(operation.name) + ", operation " + std::to_string(nth);
+                data::testing::ScratchDir dir;
+                const std::string path = dir.path().string();
+                std::string out;
+                ASSERT_EQ(
+                    arrange({"init", path, "--force", "--capacity", std::to_string(kCells)}, out),
+                    0);
+                std::mt19937 random(kSeed);
+                testing::Harness h;
+                setUpBlock(h, dir.prefix(), fault.network);
+                {
+                    customer::CustomerProgram program(h.frame());
+                    chooseStoreOne(program);
+                    for (int i = 0; i < 6; ++i) addOne(program, random, -1);
+                }
+                const Customers before = customersOnFile(dir.prefix());
+
+                platform::PosixFileSystem machine;
+                platform::FaultInjectingFileSystem faulty(machine);
+                bool failed = false;
+                {
+                    customer::CustomerProgram program(h.frame(), faulty);
+                    chooseStoreOne(program);
+                    faulty.failOperation(fault.kind, nth, fault.error);
+                    try {
+                        operation.work(program, random);
+                    } catch (const platform::RunError& e) {
+                        failed = true;
+                        EXPECT_EQ(e.code(), fault.code) << what;
+                        EXPECT_FALSE(h.frame().errors.recordedFile.empty()) << what;
+                    }
+                }
+                if (!failed) break;  // every operation of its kind has failed once
+                ++failures;
+
+                ASSERT_EQ(arrange({"repair", path}, out), 0) << what << "\n" << out;
+                ASSERT_EQ(arrange({"check", path}, out), 0) << what << "\n" << out;
+                const Customers after = customersOnFile(dir.prefix());
+                std::size_t kept = 0;
+                for (const auto& [cell, name] : before) kept += after.count(cell) == 1;
+                // Only the customer the operation worked on may have changed.
+                EXPECT_GE(kept + 1, before.size()) << what;
+            }
+            EXPECT_GT(failures, 0) << operation.name << " never reached the file system";
+        }
+    }
 }
 
 }  // namespace

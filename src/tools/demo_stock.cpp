@@ -66,7 +66,7 @@ std::string madeUpTitle(DemoRandom& random) {
 }
 
 // A title no other title has. A large stock runs out of made-up names, and
-// then the store's sequels are told apart by their part number.
+// then the store's sequels are told apart by their chapter number.
 std::string titleName(DemoRandom& random, std::set<std::string>& used) {
     constexpr int kTries = 40;
     std::string name;
@@ -74,8 +74,8 @@ std::string titleName(DemoRandom& random, std::set<std::string>& used) {
         name = madeUpTitle(random);
         if (used.insert(name).second) return name;
     }
-    for (long part = 2;; ++part) {
-        const std::string suffix = " PART " + std::to_string(part);
+    for (long chapter = 2;; ++chapter) {
+        const std::string suffix = " CHAPTER " + std::to_string(chapter);
         std::string sequel = name.substr(0, kTitleWidth - suffix.size()) + suffix;
         if (used.insert(sequel).second) return sequel;
     }

@@ -140,6 +140,18 @@ void KeyLabels::clear() {
     for (auto& label : labels_) label.clear();
 }
 
+KeyLabels formKeyLabels(FormKeys keys) {
+    namespace glyph = platform::glyph;
+    KeyLabels labels{{1, std::string("CURSOR") + glyph::kArrowUp},
+                     {2, std::string("CURSOR") + glyph::kArrowDown},
+                     {10, " ABORT "}};
+    if (keys == FormKeys::kCursorAndPages) {
+        labels[3] = std::string(" PAGE") + glyph::kArrowLeft + " ";
+        labels[4] = std::string(" PAGE") + glyph::kArrowRight + " ";
+    }
+    return labels;
+}
+
 bool KeyLabels::empty() const {
     return std::all_of(labels_.begin(), labels_.end(),
                        [](const std::string& l) { return l.empty(); });

@@ -137,6 +137,11 @@ class KeyLabels {
     std::array<std::string, 10> labels_{};
 };
 
+// The labels of a form's keys: F1 and F2 move the cursor up and down, F10
+// aborts, and with the page keys F3 and F4 move to the page before and after.
+enum class FormKeys { kCursor, kCursorAndPages };
+KeyLabels formKeyLabels(FormKeys keys);
+
 // Paints rows 23-25: the message in row 23 (an empty message leaves the row
 // as it is), the key names in row 24 and the labels in row 25, each label
 // from its key's column on (a label longer than 7 characters runs into the

@@ -81,12 +81,8 @@ double shownValue(std::string_view text) {
 void paintEditorFrame(CustomerProgram& program) {
     common::titleFrame(program.frame, std::string(kEditorTitle) + customerText(program),
                        common::line::kDouble);
-    common::KeyLabels labels{{1, std::string("CURSOR") + glyph::kArrowUp},
-                             {2, std::string("CURSOR") + glyph::kArrowDown},
-                             {3, std::string(" PAGE") + glyph::kArrowLeft + " "},
-                             {4, std::string(" PAGE") + glyph::kArrowRight + " "},
-                             {7, "PROMPT "},
-                             {10, " ABORT "}};
+    common::KeyLabels labels = common::formKeyLabels(common::FormKeys::kCursorAndPages);
+    labels[7] = "PROMPT ";
     if (program.steppingOffered()) {
         labels[5] = std::string(" PATR") + glyph::kArrowLeft + " ";
         labels[6] = std::string(" PATR") + glyph::kArrowRight + " ";

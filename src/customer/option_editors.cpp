@@ -182,9 +182,7 @@ class OptionEditor final : public common::FormPage {
         common::titleFrame(frame, kind_.title, common::line::kDouble);
         common::setPair(frame, pair::kNormal);
         common::keyBar(frame, "[Esc] = SAVE & EXIT.",
-                       common::KeyLabels{{1, std::string("CURSOR") + glyph::kArrowUp},
-                                         {2, std::string("CURSOR") + glyph::kArrowDown},
-                                         {10, " ABORT "}});
+                       common::formKeyLabels(common::FormKeys::kCursor));
         if (program_.block().settings[common::setting::kOptionsReload] == "ON") load();
         if (kind_.withZipCodes) paintColumnHeads();
         for (int i = 0; i <= kEntries; ++i) {

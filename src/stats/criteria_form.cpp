@@ -14,7 +14,6 @@
 #include "common/form_loop.h"
 #include "common/screen.h"
 #include "data/stock.h"
-#include "platform/glyphs.h"
 #include "stats/program.h"
 
 namespace reelkeep::stats {
@@ -25,7 +24,6 @@ using common::FieldKind;
 using common::leftIn;
 using common::rightIn;
 namespace pair = common::pair;
-namespace glyph = platform::glyph;
 
 constexpr std::string_view kFormTitle = "PRINT MOVIE STATISTICS ROUTINE";
 constexpr std::string_view kStartReport = "[Esc] = SAVE & PRINT";
@@ -219,12 +217,7 @@ void hideSortOptions(StatisticsProgram& program) {
 void drawFrame(StatisticsProgram& program) {
     auto& frame = program.frame;
     common::titleFrame(frame, kFormTitle, common::line::kDouble);
-    common::keyBar(frame, kStartReport,
-                   common::KeyLabels{{1, std::string("CURSOR") + glyph::kArrowUp},
-                                     {2, std::string("CURSOR") + glyph::kArrowDown},
-                                     {3, std::string(" PAGE") + glyph::kArrowLeft + " "},
-                                     {4, std::string(" PAGE") + glyph::kArrowRight + " "},
-                                     {10, " ABORT "}});
+    common::keyBar(frame, kStartReport, common::formKeyLabels(common::FormKeys::kCursorAndPages));
 }
 
 void drawPage(StatisticsProgram& program, int page) {

@@ -15,6 +15,7 @@
 #include "common/screen.h"
 #include "data/stock.h"
 #include "stats/program.h"
+#include "stats/start_up.h"
 
 namespace reelkeep::stats {
 
@@ -375,6 +376,7 @@ void prepareCriteria(StatisticsProgram& program) {
     if (!files.isOpen(data::slot::kKeys)) data::kKeyFile.open(files, data::OpenMode::kReadOnly);
     if (!files.isOpen(data::slot::kMovies)) data::kCopyFile.open(files, data::OpenMode::kReadOnly);
     if (!files.isOpen(data::slot::kTitles)) data::kTitleFile.open(files, data::OpenMode::kReadOnly);
+    loadStartingValues(program);
     if (program.highestMovieNumber) return;
     program.highestMovieNumber = data::highestMovieNumber(files);
     program.criteria = defaultCriteria(*program.highestMovieNumber, startPurchasedBefore(program));

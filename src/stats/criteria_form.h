@@ -25,7 +25,8 @@ namespace reelkeep::stats {
 struct StatisticsProgram;
 
 // Before page 1 is shown: the stock files are opened when they are not
-// (after a failure that left them closed too), and the first time, the
+// (after a failure that left them closed too), the start-up's loads that
+// failed are run again (after the error screen's reset), and the first time, the
 // highest movie number is taken from KEYS.FIL and the answers get their
 // defaults.
 void prepareCriteria(StatisticsProgram& program);

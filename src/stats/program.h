@@ -48,6 +48,10 @@ struct StatisticsProgram {
     // The highest movie number, taken from KEYS.FIL when the form is first
     // shown and kept for the run; the criteria get their defaults then.
     std::optional<long> highestMovieNumber;
+    // Started by hand, the values the start-up reads from the data
+    // directory are not all in yet: a load that failed is run again when
+    // the error screen's reset comes back to the form.
+    bool startingValuesPending = false;
     ReportCriteria criteria;
     CriteriaFormState form;
 

@@ -30,9 +30,15 @@ Place runPlace(StatisticsProgram& program, Place place) {
 }  // namespace
 
 void startUp(StatisticsProgram& program) {
+    program.startingValuesPending = common::startedByHand(program.frame);
     data::kKeyFile.open(program.files, data::OpenMode::kReadOnly);
-    if (common::startedByHand(program.frame))
-        common::loadDataDirectoryValues(program.files, program.block());
+    loadStartingValues(program);
+}
+
+void loadStartingValues(StatisticsProgram& program) {
+    if (!program.startingValuesPending) return;
+    common::loadDataDirectoryValues(program.files, program.block());
+    program.startingValuesPending = false;
 }
 
 void leaveForReportsMenu(StatisticsProgram& program) {

@@ -27,6 +27,12 @@ common::ProgramPlaces<Place> programPlaces(StatisticsProgram& program);
 // to.
 void startUp(StatisticsProgram& program);
 
+// The loads of the start-up from the data directory, while they have not
+// all succeeded: run by the start-up and again before the form after every
+// reset, so that a report never runs on an empty company name or empty
+// option names because a file could not be read the first time.
+void loadStartingValues(StatisticsProgram& program);
+
 // F10 on the form: back to the suite's reports menu, with the return marker
 // that tells it the statistics program came back.
 [[noreturn]] void leaveForReportsMenu(StatisticsProgram& program);

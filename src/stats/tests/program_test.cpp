@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/handoff_codec.h"
 #include "data/company_file.h"
+#include "data/options.h"
 #include "stats_fixture.h"
 
 namespace reelkeep::stats {
@@ -115,6 +117,57 @@ TEST(StatisticsProgram, StartedByHandTakesTheCompanyValuesFromTheDataDirectory) 
         f.runWholeProgram();
         EXPECT_EQ(f.h.block().companySettings[data::company::kName],
                   handedOver ? "" : "MAIN STREET VIDEO");
+    }
+}
+
+// Started by hand, a start-up file that cannot be read stops the start-up
+// on the error screen; each reset reads the files that failed again, so
+// the reports never run on a company name or option names that were never
+// read.
+TEST(StatisticsProgram, TheResetReadsTheStartUpFilesThatFailedAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(StatsFixture&)> damage;
+    };
+    const Case cases[] = {
+        {"company file one line short",
+         [](StatsFixture& f) { f.dir.write("COMPANY.DTA", "ACME\r\n"); }},
+        {"daily file a directory",
+         [](StatsFixture& f) { std::filesystem::create_directory(f.dir.path() / "DAILY.DTA"); }},
+        {"options file of 50 lines",
+         [](StatsFixture& f) {
+             const std::string whole = f.dir.read("OPTIONS.DTA");
+             std::size_t end = 0;
+             for (int line = 0; line < 50; ++line) end = whole.find('\n', end) + 1;
+             f.dir.write("OPTIONS.DTA", whole.substr(0, end));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatsFixture f;
+        data::CompanySettings company{};
+        company[data::company::kName] = "MAIN STREET VIDEO";
+        data::OptionTable options{};
+        options[data::options::kCategories][1] = "DRAMA";
+        const auto writeGoodFiles = [&] {
+            std::filesystem::remove_all(f.dir.path() / "DAILY.DTA");
+            data::saveCompany(f.setup, company, data::CompanyTable{});
+            data::saveOptions(f.setup, options);
+        };
+        writeGoodFiles();
+        c.damage(f);
+        auto& h = f.h;
+        h.then([&] { EXPECT_TRUE(h.shows("ERROR DETECTED")) << h.screen(); }).press(kEnter);
+        h.then([&] {
+            EXPECT_TRUE(h.shows("ERROR DETECTED")) << "the reset reads the files again";
+            writeGoodFiles();
+        });
+        h.press(kEnter).then([&] {
+            EXPECT_EQ(h.text(3, 1, 13), " PAGE 1 OF 2 ") << h.screen();
+            EXPECT_EQ(h.block().companySettings[data::company::kName], "MAIN STREET VIDEO");
+            EXPECT_EQ(h.block().options[data::options::kCategories][1], "DRAMA");
+        });
+        f.runWholeProgram();
     }
 }
 

@@ -239,7 +239,8 @@ void stepOverRemovedCustomers(benchmark::State& state) {
     auto& customers = steppingStore().customers();
     data::CustomerRecordA found;
     for (auto _ : state) {
-        const long next = customer::nextFiledCell(customers, kStepFrom, 1, kCustomers, found);
+        const auto next = customer::nextFiledCell(customers, kStepFrom, 1, kCustomers, found,
+                                                  [] { return true; });
         if (next != kStepTo) std::abort();
     }
 }

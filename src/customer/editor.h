@@ -45,7 +45,9 @@ void paintEditorFrame(CustomerProgram& program);
 void rewriteTitleNumber(CustomerProgram& program);
 // F5 (direction -1) and F6 (+1) after the page's leave routine has run:
 // steps over empty cells to the previous or next customer, loads it, and
-// throws RestartEditorPage to run the page before stepping for it.
+// throws RestartEditorPage to run the page before stepping for it. Esc
+// typed during a long step stops it, and the page runs again for the
+// customer it was on.
 [[noreturn]] void stepCustomer(CustomerProgram& program, int direction);
 
 // ---- Reached from the pages --------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "common/dates.h"
 #include "common/fixed_text.h"
@@ -13,6 +14,7 @@
 #include "data/number_text.h"
 #include "data/options.h"
 #include "platform/glyphs.h"
+#include "platform/keyboard.h"
 
 namespace reelkeep::customer {
 
@@ -38,6 +40,27 @@ bool inOrder(std::span<const int> order, int field) {
 
 std::string customerText(const CustomerProgram& program) {
     return program.state.storeText + "-" + data::numberText(program.state.customerNumber);
+}
+
+// The last cell stepping goes to before it goes round: the store's highest
+// number, but never beyond the cells customer file A holds (past its end
+// every cell is empty) nor beyond the customer numbers, so a damaged
+// counter (9e9) cannot send the walk over billions of cells. Counters that
+// lag behind the customer shown still let stepping wrap.
+long lastSteppingCell(double highestNumber, long cellsOnFile, long current) {
+    const double cells = static_cast<double>(std::min(cellsOnFile, data::kHighestCustomerNumber));
+    const double highest = std::isfinite(highestNumber) ? highestNumber : cells;
+    return std::max(static_cast<long>(std::clamp(highest, 0.0, cells)), current);
+}
+
+// Looks at what was typed while a long step runs: Esc stops it; the other
+// keys are kept, in order, for after it.
+bool escTyped(platform::Keyboard& keyboard, std::deque<platform::Key>& kept) {
+    while (const auto key = keyboard.poll()) {
+        if (*key == platform::kEsc) return true;
+        kept.push_back(*key);
+    }
+    return false;
 }
 
 }  // namespace
@@ -219,17 +242,24 @@ common::FormStep EditorPage::handle(KeyClass key, int field) {
 
 void stepCustomer(CustomerProgram& program, int direction) {
     auto& state = program.state;
+    auto customers = program.storeFiles();
     const long current = state.customerNumber;
-    // Counters that lag behind the customer shown still let stepping wrap.
-    const long highest = std::max(static_cast<long>(state.highestNumber), current);
     // Should another workstation have removed every customer meanwhile, the
     // walk comes back to the customer just left.
-    auto customers = program.storeFiles();
     data::CustomerRecordA record;
-    const long number = nextFiledCell(customers, current, direction, highest, record);
-    program.work.a = keepRecordA(program, record);
-    state.customerNumber = number;
-    loadRecordB(program, number);
+    std::deque<platform::Key> typedMeanwhile;
+    const auto number =
+        nextFiledCell(customers, current, direction,
+                      lastSteppingCell(state.highestNumber, customers.cellsOnFile(), current),
+                      record, [&] { return !escTyped(program.keyboard(), typedMeanwhile); });
+    program.keyboard().queueInFront(typedMeanwhile);
+    if (number) {
+        program.work.a = keepRecordA(program, record);
+        state.customerNumber = *number;
+        loadRecordB(program, *number);
+    }
+    // A step stopped by Esc runs the page again for the customer it left,
+    // which shows the page as it stood.
     state.editorPage = program.editor.pageBeforeStepping;
     throw RestartEditorPage{};
 }

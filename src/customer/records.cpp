@@ -76,19 +76,21 @@ const TextsA& keepRecordA(CustomerProgram& program, const data::CustomerRecordA&
     return program.lastRecordA;
 }
 
-long nextFiledCell(data::CustomerFiles& customers, long from, int direction, long highest,
-                   data::CustomerRecordA& found) {
+std::optional<long> nextFiledCell(data::CustomerFiles& customers, long from, int direction,
+                                  long last, data::CustomerRecordA& found,
+                                  const std::function<bool()>& goOn) {
     // Runs of cells are read in the direction of the step, so a long
     // stretch of removed customers costs a few large reads.
     data::CellScan<data::CustomerRecordA> scan(customers, direction);
     long number = from;
-    for (long step = 0; step < highest; ++step) {
+    for (long step = 1; step <= last; ++step) {
         if (direction < 0) {
-            number = number <= 1 ? highest : number - 1;
+            number = number <= 1 ? last : number - 1;
         } else {
-            number = number >= highest ? 1 : number + 1;
+            number = number >= last ? 1 : number + 1;
         }
         if (!holdsNoCustomer(scan.at(number))) break;
+        if (step % kCellsBetweenLooks == 0 && !goOn()) return std::nullopt;
     }
     scan.read(number, found);
     return number;

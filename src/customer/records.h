@@ -8,6 +8,8 @@
 // locks, so two workstations never lose each other's changes.
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,11 +77,15 @@ const TextsA& readCustomerA(CustomerProgram& program, long number);
 const TextsA& keepRecordA(CustomerProgram& program, const data::CustomerRecordA& record);
 
 // Customer stepping's walk: the first cell after `from` in `direction` (1
-// onward, -1 back) that holds a customer, going round from `highest` to 1
-// and from 1 to `highest`; its record A is left in `found`. After `highest`
-// steps every cell has been looked at and `from` itself is reached again.
-long nextFiledCell(data::CustomerFiles& customers, long from, int direction, long highest,
-                   data::CustomerRecordA& found);
+// onward, -1 back) that holds a customer, going round from `last` to 1 and
+// from 1 to `last`; its record A is left in `found`. After `last` steps
+// every cell has been looked at and `from` itself is reached again. Every
+// kCellsBetweenLooks cells passed over, `goOn` is asked whether the walk
+// may go on: nothing when it says no.
+inline constexpr long kCellsBetweenLooks = 1000;
+std::optional<long> nextFiledCell(data::CustomerFiles& customers, long from, int direction,
+                                  long last, data::CustomerRecordA& found,
+                                  const std::function<bool()>& goOn);
 
 // Fills the work copy with both records of customer `number` and takes the
 // movies-out and players-out counts out of its items-out text.

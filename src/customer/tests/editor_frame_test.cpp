@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "common/settings.h"
 #include "customer/program.h"
 #include "editor_fixture.h"
@@ -86,6 +89,71 @@ TEST(EditorFrame, SteppingWrapsAroundAndPassesOverEmptyCells) {
             EXPECT_TRUE(f.cursorAt(3, 27)) << what;
         });
         f.runEditor();
+    }
+}
+
+// A damaged highest number in KEYS.FIL must not send the step over billions
+// of cells that do not exist: stepping goes round the cells on file.
+TEST(EditorFrame, SteppingWithADamagedHighestNumberGoesRoundTheCellsOnFile) {
+    struct Case {
+        double highest;
+        long from;
+        int key;
+        long to;
+    };
+    for (const Case& c : {
+             Case{9e9, 3, 6, 1},
+             Case{9e9, 1, 5, 3},
+             Case{std::nan(""), 3, 6, 1},
+             Case{std::nan(""), 1, 5, 3},
+             Case{-5, 3, 6, 1},
+         }) {
+        const std::string what = std::to_string(c.highest) + ": F" + std::to_string(c.key) +
+                                 " on " + std::to_string(c.from);
+        EditorFixture f;
+        f.fileCustomers(3);
+        f.edit(c.from);
+        f.program().state.highestNumber = c.highest;
+        f.h.press(F(c.key)).then([&] {
+            EXPECT_EQ(f.program().state.customerNumber, c.to) << what;
+            EXPECT_EQ(f.h.text(3, 28, 5),
+                      std::string(1, static_cast<char>('A' + c.to - 1)) + "NAME")
+                << what;
+        });
+        f.runEditor();
+    }
+}
+
+// Customers 1 and 3000 with every cell between them empty: the step looks
+// at the keyboard on its way.
+TEST(EditorFrame, EscTypedDuringALongStepStopsItAndOtherKeysWaitForTheNextCustomer) {
+    constexpr long kLast = 3000;
+    auto store = [] {
+        auto f = std::make_unique<EditorFixture>();
+        f->openStore(EditorFixture::kStore, kLast);
+        f->fileCustomer(EditorFixture::kStore, 1, "ANAME");
+        f->fileCustomer(EditorFixture::kStore, kLast, "ZNAME");
+        f->edit(1);
+        return f;
+    };
+    {
+        auto f = store();
+        std::string before;
+        f->h.then([&] { before = f->h.screen(); });
+        f->h.press(F(6)).press(kEsc).then([&] {
+            EXPECT_EQ(f->program().state.customerNumber, 1);
+            EXPECT_EQ(f->h.screen(), before) << "the page as it stood before the step";
+            EXPECT_TRUE(f->cursorAt(3, 27));
+        });
+        EXPECT_FALSE(f->runEditor()) << "the Esc stopped the step, not the editor";
+    }
+    {
+        auto f = store();
+        f->h.press(F(6)).press(F(6)).then([&] {
+            EXPECT_EQ(f->program().state.customerNumber, 1) << "to 3000 and round to 1";
+            EXPECT_EQ(f->h.text(1, 30, 3), "1-1");
+        });
+        f->runEditor();
     }
 }
 

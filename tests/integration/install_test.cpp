@@ -2,38 +2,23 @@
 // and the sample settings file land where a store's administrator looks.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/shell_command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandRun {
-    int status = -1;
-    std::string output;  // standard output and errors together
-};
-
-CommandRun run(const std::string& command) {
-    CommandRun result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using reelkeep::testing::CommandRun;
+using reelkeep::testing::runCommand;
 
 std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    return reelkeep::testing::shellQuoted(path.string());
 }
 
 std::string contents(const fs::path& path) {
@@ -47,8 +32,8 @@ class Install : public ::testing::Test {
         char name[] = "/tmp/reelkeep-install-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         prefix_ = name;
-        installed_ = run(quoted(REELKEEP_CMAKE) + " --install " + quoted(REELKEEP_BUILD_DIR) +
-                         " --prefix " + quoted(prefix_));
+        installed_ = runCommand(quoted(REELKEEP_CMAKE) + " --install " +
+                                quoted(REELKEEP_BUILD_DIR) + " --prefix " + quoted(prefix_));
     }
     static void TearDownTestSuite() { fs::remove_all(prefix_); }
     void SetUp() override { ASSERT_EQ(installed_.status, 0) << installed_.output; }
@@ -72,7 +57,7 @@ TEST_F(Install, EveryProgramBuiltIsInstalledWithItsManPage) {
         EXPECT_EQ(access(installed.c_str(), X_OK), 0) << installed;
         EXPECT_TRUE(fs::is_regular_file(page(program)));
         // The installed program runs from where it landed.
-        EXPECT_EQ(run(quoted(installed) + " --help").status, 0);
+        EXPECT_EQ(runCommand(quoted(installed) + " --help").status, 0);
     }
     EXPECT_GE(programs, 4) << "hub, patr, glance and arrange are built with everything";
     // Nothing lands in bin without its page: not the tests, not the benchmarks.
@@ -89,18 +74,18 @@ TEST_F(Install, TheSettingsFileHasItsPageAndItsSample) {
 }
 
 TEST_F(Install, EveryManPageFormatsWithoutWarnings) {
-    if (run("command -v man").status != 0) GTEST_SKIP() << "man is not installed here";
+    if (runCommand("command -v man").status != 0) GTEST_SKIP() << "man is not installed here";
     for (const auto& entry : fs::recursive_directory_iterator(prefix_ / "share/man")) {
         if (!entry.is_regular_file()) continue;
         SCOPED_TRACE(entry.path().string());
         // Warnings go to the errors, the formatted page is thrown away.
-        const CommandRun formatted = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
-                                         quoted(entry.path()) + " >/dev/null");
+        const CommandRun formatted = runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
+                                                quoted(entry.path()) + " >/dev/null");
         EXPECT_EQ(formatted.status, 0);
         EXPECT_EQ(formatted.output, "");
-        EXPECT_NE(
-            run("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + quoted(entry.path())).output.find("NAME"),
-            std::string::npos);
+        EXPECT_NE(runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + quoted(entry.path()))
+                      .output.find("NAME"),
+                  std::string::npos);
     }
 }
 

@@ -31,12 +31,16 @@
 #include "platform/printer_sink.h"
 #include "platform/run_error.h"
 #include "stats/report_printer.h"
+#include "support/shell_command.h"
 
 namespace reelkeep {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::CommandRun;
+using testing::runCommand;
+using testing::shellQuoted;
 
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -111,27 +115,6 @@ std::string findProgram(const std::string& name) {
     return {};
 }
 
-struct CommandResult {
-    int status = -1;
-    std::string output;  // and its errors
-};
-
-CommandResult runCommand(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
 // A CUPS scheduler of the test's own: configuration, spool, state and logs
 // in a fresh directory, reached only through a local socket there (no
 // network port). Its queues' backend keeps the bytes of every job in a file
@@ -165,14 +148,14 @@ class PrivateCups {
     }
 
     std::string lp(const std::string& queue) const {
-        return program("lp") + " -h " + quoted(socket()) + " -d " + queue + " -o raw";
+        return program("lp") + " -h " + shellQuoted(socket()) + " -d " + queue + " -o raw";
     }
 
-    CommandResult lpadmin(const std::string& arguments) const {
-        return runCommand(program("lpadmin") + " -h " + quoted(socket()) + " " + arguments);
+    CommandRun lpadmin(const std::string& arguments) const {
+        return runCommand(program("lpadmin") + " -h " + shellQuoted(socket()) + " " + arguments);
     }
-    CommandResult lpstat(const std::string& arguments) const {
-        return runCommand(program("lpstat") + " -h " + quoted(socket()) + " " + arguments);
+    CommandRun lpstat(const std::string& arguments) const {
+        return runCommand(program("lpstat") + " -h " + shellQuoted(socket()) + " " + arguments);
     }
 
     // A raw queue that passes every job on unchanged to its job files.
@@ -181,7 +164,7 @@ class PrivateCups {
             "-p " + queue + " -E -v capture:" + (dir_ / "out" / queue).string() + " -m raw";
         // A scheduler that has just started may still refuse a connection
         // while it sets itself up on a busy machine: ask again for a while.
-        CommandResult added = lpadmin(arguments);
+        CommandRun added = lpadmin(arguments);
         for (int tries = 0; added.status != 0 && tries < 50; ++tries) {
             std::this_thread::sleep_for(100ms);
             added = lpadmin(arguments);
@@ -360,7 +343,7 @@ TEST(PdfPrinting, PrintoutsOfBothProgramsComeOutOnTheirSheets) {
                   {"Top 10 Movies by Number of Rentals", "Page Number: 1", "End of Report.",
                    "Movie Profile", std::string(131, '=')}},
          }) {
-        const std::string pdf = quoted((dir / c.file).string());
+        const std::string pdf = shellQuoted((dir / c.file).string());
         const auto info = runCommand("pdfinfo " + pdf);
         EXPECT_NE(info.output.find("Pages:           " + std::string(c.pages) + "\n"),
                   std::string::npos)

@@ -1,31 +1,18 @@
 // The glance program as a command: what it says and how it ends before it
 // takes the terminal over.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "support/shell_command.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
-
-Outcome runGlance(const std::string& arguments) {
+reelkeep::testing::CommandRun runGlance(const std::string& arguments) {
     const char* bin = std::getenv("REELKEEP_BIN");
-    Outcome outcome;
-    const std::string command =
-        "cd / && " + std::string(bin) + "/glance " + arguments + " </dev/null 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) outcome.output += buffer;
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return reelkeep::testing::runCommand("cd / && " + std::string(bin) + "/glance " + arguments +
+                                         " </dev/null");
 }
 
 TEST(GlanceCommand, AnswersAndRefusalsBeforeTheTerminal) {
@@ -45,7 +32,7 @@ TEST(GlanceCommand, AnswersAndRefusalsBeforeTheTerminal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Outcome outcome = runGlance(c.arguments);
+        const reelkeep::testing::CommandRun outcome = runGlance(c.arguments);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_TRUE(outcome.output.starts_with(c.output)) << outcome.output;
     }

@@ -52,6 +52,21 @@ data::CustomerRecordB freshAccount() {
     return b;
 }
 
+// A record A written only in part (its write cut short when the program was
+// killed) holds what the clerk typed beside the empty marks of the cell it
+// went into, or the other way round on a removal. Nothing that names the
+// customer may be thrown away, so the cell becomes a customer with what it
+// holds: a field still marked empty is made blank, and the option codes
+// "none".
+data::CustomerRecordA keptCustomer(const data::CustomerRecordA& a) {
+    data::CustomerRecordA kept = a;
+    for (int field = 1; field <= static_cast<int>(data::CustomerRecordA::kFieldCount); ++field)
+        if (kept.filledWith(field, data::kEmptyMark)) kept.setText(field, "");
+    for (CustomerA code : {CustomerA::kCity, CustomerA::kBankCardType})
+        if (kept.trimmed(code).empty()) kept.setText(code, "0");
+    return kept;
+}
+
 class StoreRepairRun {
   public:
     StoreRepairRun(data::DataFiles& files, int store)
@@ -94,16 +109,21 @@ class StoreRepairRun {
         }
     }
 
+    // A customer whose record B was never written gets a new customer's
+    // account.
+    void keepAccount(long cell, const data::CustomerRecordA& a, const data::CustomerRecordB& b) {
+        if (!allEmptyMarks(b) && !isBlank(b)) return;
+        customers_.writeB(cell, freshAccount());
+        note(cell, "record B was empty for the customer \"" +
+                       std::string(a.trimmed(CustomerA::kLastName)) +
+                       "\"; it now holds a new customer's account");
+    }
+
     CellState repairCell(long cell, const data::CustomerRecordA& a,
                          const data::CustomerRecordB& b) {
         const CellState state = stateOf(a);
         if (state == CellState::kLive) {
-            if (allEmptyMarks(b) || isBlank(b)) {
-                customers_.writeB(cell, freshAccount());
-                note(cell, "record B was empty for the customer \"" +
-                               std::string(a.trimmed(CustomerA::kLastName)) +
-                               "\"; it now holds a new customer's account");
-            }
+            keepAccount(cell, a, b);
             return state;
         }
         if (state == CellState::kEmpty) {
@@ -116,11 +136,13 @@ class StoreRepairRun {
             return state;
         }
         if (identifiesACustomer(a)) {
-            note(cell, "record A is half empty but names \"" +
+            const data::CustomerRecordA kept = keptCustomer(a);
+            customers_.writeA(cell, kept);
+            note(cell, "record A was half written for the customer \"" +
                            std::string(a.trimmed(CustomerA::kLastName)) +
-                           "\"; left as it is for a clerk to mend");
-            result_.complete = false;
-            return state;
+                           "\"; kept, with its fields still marked empty made blank");
+            keepAccount(cell, kept, b);
+            return CellState::kLive;
         }
         customers_.writeEmptyCell(cell);
         note(cell, "record A was half empty and named no customer; cleared");

@@ -12,8 +12,8 @@ namespace reelkeep::tools {
 struct StoreRepair {
     // Every change made, and every fault left alone, in words.
     std::vector<std::string> changes;
-    // False when something could not be put right (a half-empty cell that
-    // still names a customer, an index without room for a customer).
+    // False when something could not be put right (a store another
+    // workstation holds, an index without room for a customer).
     bool complete = true;
 };
 

@@ -103,18 +103,24 @@ TEST_F(RepairTest, WhatCrashesLeaveIsPutRightAndNoCustomerIsLost) {
     EXPECT_EQ(again.lines().size(), 2u) << again.out;  // the rebuilt indexes and the total
 }
 
-TEST_F(RepairTest, AHalfEmptyCellThatNamesACustomerIsLeftForAClerk) {
-    d.patch("PATRA-1.FIL", kLengthA, 5, 0, "BAKER       ");
-    d.patch("PATRA-1.FIL", kLengthA, 5, 152, "1 ");
-    const std::string halfCell = cellOf(d, "PATRA-1.FIL", kLengthA, 5);
+// A record A whose write was cut short: what the clerk typed (the name, at
+// the start of the record) over the empty marks of the rest of the cell.
+TEST_F(RepairTest, AHalfWrittenCellThatNamesACustomerIsKeptAsACustomer) {
+    d.patch("PATRA-1.FIL", kLengthA, 5, 0, "BAKER       PAT       ");
 
     const testing::ToolRun run = repair();
-    EXPECT_EQ(run.status, exit_status::kProblems);
+    EXPECT_EQ(run.status, exit_status::kDone) << run.out << run.err;
     EXPECT_TRUE(saysSomething(run,
-                              "store 1: cell 5: record A is half empty but names \"BAKER\"; "
-                              "left as it is for a clerk to mend"));
-    EXPECT_EQ(run.lines().back(), d.path() + ": 2 changes; not everything could be put right.");
-    EXPECT_EQ(cellOf(d, "PATRA-1.FIL", kLengthA, 5), halfCell);
+                              "store 1: cell 5: record A was half written for the customer "
+                              "\"BAKER\"; kept, with its fields still marked empty made blank"));
+    EXPECT_TRUE(
+        saysSomething(run, "store 1: cell 5: record B was empty for the customer \"BAKER\""));
+    EXPECT_EQ(d.check().status, exit_status::kDone) << d.check().out;
+    const std::string kept = cellOf(d, "PATRA-1.FIL", kLengthA, 5);
+    EXPECT_EQ(kept.substr(0, 22), "BAKER       PAT       ");
+    EXPECT_EQ(kept.find('X'), std::string::npos) << kept;
+    EXPECT_EQ(kept.substr(152, 2), "0 ") << "the city: none";
+    EXPECT_TRUE(finds(d, data::IndexKind::kName, "BAKER", 5));
 }
 
 TEST_F(RepairTest, DamagedCountersAreCountedAgainFromTheCells) {

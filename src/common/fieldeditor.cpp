@@ -91,6 +91,61 @@ struct Check {
     char taken = 0;
 };
 
+// How many characters the entry takes: a yes/no field always 1, a date 10.
+int entryLength(const EntryRequest& request) {
+    if (request.kind == FieldKind::YesNo || request.kind == FieldKind::YesNoAtOnce) return 1;
+    if (request.kind == FieldKind::Date) return kDateLength;
+    return std::max(request.length, 0);
+}
+
+Check dateCharacterCheck(char c, bool full, const ProgramDifferences& differences) {
+    if (full) return {Verdict::TooLarge};
+    if (std::string_view("./+'`=[]*").find(c) != std::string_view::npos) c = '-';
+    if (c == ' ') return {Verdict::Take, differences.dateBlankBecomesDash ? '-' : ' '};
+    if (data::isDigit(c) || c == '-') return {Verdict::Take, c};
+    return {Verdict::Bell};
+}
+
+// Whether the field kind takes c after what has been typed, and as what.
+Check characterCheck(const EntryRequest& request, int length, const ProgramDifferences& differences,
+                     const std::string& typed, char c) {
+    const int position = static_cast<int>(typed.size()) + 1;
+    const bool full = position > length;
+    switch (request.kind) {
+        case FieldKind::Text:
+            if (full) return {Verdict::TooLarge};
+            return {Verdict::Take, c};
+        case FieldKind::WholeNumber:
+        case FieldKind::Decimal:
+            if (full || data::readNumber(typed + c) > request.largest) return {Verdict::TooLarge};
+            if (data::isDigit(c) || (c == '-' && position == 1)) return {Verdict::Take, c};
+            if (c == '.' && request.kind == FieldKind::Decimal &&
+                typed.find('.') == std::string::npos)
+                return {Verdict::Take, c};
+            return {Verdict::Bell};
+        case FieldKind::Date:
+            return dateCharacterCheck(c, full, differences);
+        case FieldKind::YesNo:
+        case FieldKind::YesNoAtOnce:
+            if (full) return {Verdict::TooLarge};
+            if (c == 'y' || c == '1') c = 'Y';
+            if (c == 'n' || c == '2') c = 'N';
+            if (c == 'Y' || c == 'N') return {Verdict::Take, c};
+            return {Verdict::Bell};
+        case FieldKind::Selection:
+            if (data::readNumber(std::string(1, c)) > request.largest) return {Verdict::TooLarge};
+            if (c >= '1' && c <= '9') return {Verdict::Take, c};
+            return {Verdict::Bell};
+    }
+    return {Verdict::Bell};
+}
+
+// A numeric entry below its smallest value is refused when Enter ends it.
+bool belowSmallest(const EntryRequest& request, const std::string& typed) {
+    const bool numeric = request.kind >= FieldKind::WholeNumber;
+    return numeric && !typed.empty() && data::readNumber(typed) < request.smallest;
+}
+
 // One entry, from showing the field to the key that ends it.
 class Entry {
   public:
@@ -107,10 +162,7 @@ class Entry {
   private:
     void start() {
         kind_ = request_.kind;
-        length_ = request_.length;
-        if (kind_ == FieldKind::YesNo || kind_ == FieldKind::YesNoAtOnce) length_ = 1;
-        if (kind_ == FieldKind::Date) length_ = kDateLength;
-        length_ = std::max(length_, 0);
+        length_ = entryLength(request_);
         row_ = request_.row;
         column_ = request_.column;
         if (kind_ == FieldKind::Selection) {
@@ -211,47 +263,8 @@ class Entry {
         return std::nullopt;
     }
 
-    // Whether the field kind takes c at the cursor position, and as what.
     Check checkCharacter(char c) const {
-        const int position = static_cast<int>(typed_.size()) + 1;
-        const bool full = position > length_;
-        switch (kind_) {
-            case FieldKind::Text:
-                if (full) return {Verdict::TooLarge};
-                return {Verdict::Take, c};
-            case FieldKind::WholeNumber:
-            case FieldKind::Decimal:
-                if (full || data::readNumber(typed_ + c) > request_.largest)
-                    return {Verdict::TooLarge};
-                if (data::isDigit(c) || (c == '-' && position == 1)) return {Verdict::Take, c};
-                if (c == '.' && kind_ == FieldKind::Decimal &&
-                    typed_.find('.') == std::string::npos)
-                    return {Verdict::Take, c};
-                return {Verdict::Bell};
-            case FieldKind::Date:
-                return checkDateCharacter(c, full);
-            case FieldKind::YesNo:
-            case FieldKind::YesNoAtOnce:
-                if (full) return {Verdict::TooLarge};
-                if (c == 'y' || c == '1') c = 'Y';
-                if (c == 'n' || c == '2') c = 'N';
-                if (c == 'Y' || c == 'N') return {Verdict::Take, c};
-                return {Verdict::Bell};
-            case FieldKind::Selection:
-                if (data::readNumber(std::string(1, c)) > request_.largest)
-                    return {Verdict::TooLarge};
-                if (c >= '1' && c <= '9') return {Verdict::Take, c};
-                return {Verdict::Bell};
-        }
-        return {Verdict::Bell};
-    }
-
-    Check checkDateCharacter(char c, bool full) const {
-        if (full) return {Verdict::TooLarge};
-        if (std::string_view("./+'`=[]*").find(c) != std::string_view::npos) c = '-';
-        if (c == ' ') return {Verdict::Take, frame_.differences.dateBlankBecomesDash ? '-' : ' '};
-        if (data::isDigit(c) || c == '-') return {Verdict::Take, c};
-        return {Verdict::Bell};
+        return characterCheck(request_, length_, frame_.differences, typed_, c);
     }
 
     void take(char c) {
@@ -286,8 +299,7 @@ class Entry {
     }
 
     std::optional<EntryResult> enter() {
-        const bool numeric = kind_ >= FieldKind::WholeNumber;
-        if (numeric && !typed_.empty() && data::readNumber(typed_) < request_.smallest) {
+        if (belowSmallest(request_, typed_)) {
             limitMessage(kTooSmall);
             return std::nullopt;
         }
@@ -380,6 +392,21 @@ TypedAhead FieldEditor::typedAheadSelection(int largest) {
     if (c >= '1' && c <= '9' && c - '0' <= largest)
         return {TypedAhead::Kind::Selection, std::string(1, c)};
     return {};
+}
+
+TypedEntry typeWithoutScreen(const EntryRequest& request, const ProgramDifferences& differences,
+                             std::string_view text) {
+    const int length = entryLength(request);
+    std::string typed;
+    for (const char c : text) {
+        const Check check = characterCheck(request, length, differences, typed, c);
+        if (check.verdict == Verdict::TooLarge) return {std::nullopt, std::string(kTooLarge)};
+        if (check.verdict == Verdict::Bell)
+            return {std::nullopt, "refuses the character '" + std::string(1, c) + "'"};
+        typed.push_back(check.taken);
+    }
+    if (belowSmallest(request, typed)) return {std::nullopt, std::string(kTooSmall)};
+    return {typed, {}};
 }
 
 }  // namespace reelkeep::common

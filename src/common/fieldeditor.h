@@ -38,7 +38,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/frame.h"
 #include "platform/keyboard.h"
@@ -159,5 +161,17 @@ class FieldEditor {
     Frame& frame_;
     EntryInterrupts interrupts_;
 };
+
+// An answer that comes from elsewhere than the keyboard (a file of answers
+// for a run without the screen) meets the rules of the entry it stands for:
+// its characters as if typed one by one into the field, then Enter. The text
+// the entry would return, or why it refuses it ("TOO LARGE!", "TOO SMALL!" or
+// the character it refuses).
+struct TypedEntry {
+    std::optional<std::string> text;
+    std::string refusal;
+};
+TypedEntry typeWithoutScreen(const EntryRequest& request, const ProgramDifferences& differences,
+                             std::string_view text);
 
 }  // namespace reelkeep::common

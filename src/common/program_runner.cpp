@@ -136,6 +136,69 @@ int runOnConsole(platform::TerminalSession& session, const std::string& received
     return status;
 }
 
+// The console of a program that runs without the terminal: nobody sees the
+// screen or types, the speaker is silent and no other program is started.
+class NoKeys final : public platform::KeySource {
+  public:
+    std::optional<platform::Key> read(std::optional<std::chrono::milliseconds>) override {
+        return std::nullopt;
+    }
+};
+
+class Silence final : public platform::Speaker {
+  public:
+    void bell() override {}
+    void beep() override {}
+    void play(std::string_view) override {}
+    void silence() override {}
+};
+
+class NoPrograms final : public platform::ProgramStarter {
+  public:
+    [[noreturn]] void startProgram(const std::string& path, std::string_view) override {
+        throw std::logic_error("a program run without the terminal started " + path);
+    }
+    std::string runCommand(const std::string&) override { return {}; }
+    void runInteractiveShell() override {}
+    std::string receivedHandOff() override { return {}; }
+};
+
+// The claim of the block's data directory for the program (its lock taken
+// through files, which must outlive it); its problem, when it may not use
+// it, into problem.
+std::optional<DataDirectoryClaim> claimFor(platform::FileSystem& files, const HandOffBlock& block,
+                                           const ProgramDescription& program,
+                                           std::string& problem) {
+    const platform::ProcessIdentity self = platform::thisProcess();
+    DataDirectoryClaim claim = claimDataDirectory(
+        files, block, program.dataUse, {program.identity.command, self.process, self.host});
+    if (!claim.problem.empty()) {
+        problem = claim.problem;
+        return std::nullopt;
+    }
+    return claim;
+}
+
+int runUnattended(const StartRequest& request, const ProgramDescription& program,
+                  std::string& problem) {
+    HandOffBlock block = startingBlock({}, request, false);
+    platform::PosixFileSystem files;
+    const auto claim = claimFor(files, block, program, problem);
+    if (!claim) return kStartRefused;
+    platform::SystemClock clock;
+    platform::Video video;
+    NoKeys noKeys;
+    platform::Keyboard keyboard(noKeys);
+    Silence speaker;
+    platform::PrinterSink printer(printerSetting(block, request.settings));
+    NoPrograms programs;
+    platform::Console console{video, keyboard, clock, speaker, printer, programs};
+    Frame frame{console, block, program.differences, program.programName, {}, {}, 0};
+    const int status = program.unattendedBody(frame, *request.unattendedValue);
+    problem = frame.exitReason;
+    return status;
+}
+
 // Checks the terminal and the data directory, then runs the program on the
 // terminal; why it could not start or did not end well into problem.
 int startAndRun(const StartRequest& request, const ProgramDescription& program,
@@ -150,13 +213,8 @@ int startAndRun(const StartRequest& request, const ProgramDescription& program,
     HandOffBlock block =
         startingBlock(received, request, coloursWanted(terminal.colours, std::getenv("NO_COLOR")));
     platform::PosixFileSystem files;
-    const platform::ProcessIdentity self = platform::thisProcess();
-    const DataDirectoryClaim claim = claimDataDirectory(
-        files, block, program.dataUse, {program.identity.command, self.process, self.host});
-    if (!claim.problem.empty()) {
-        problem = claim.problem;
-        return kStartRefused;
-    }
+    const auto claim = claimFor(files, block, program, problem);
+    if (!claim) return kStartRefused;
     platform::TerminalSession session(request.settings.escapeWait);
     return runOnConsole(session, received, block, request, program, problem);
 }
@@ -178,7 +236,9 @@ int runOnTerminal(int argc, char** argv, const ProgramDescription& program) {
     std::string problem;
     int status = kStartFailed;
     try {
-        status = startAndRun(request, program, problem);
+        status = request.unattendedValue && program.unattendedBody
+                     ? runUnattended(request, program, problem)
+                     : startAndRun(request, program, problem);
     } catch (const std::exception& error) {
         // The session is over here, so the message lands on a sane terminal.
         problem = error.what();

@@ -23,6 +23,10 @@
 // the reason and the fix, and kStartRefused.
 // A failure before the first screen (no terminal, a damaged hand-off block)
 // is reported on standard error after the terminal is restored.
+// With the program's unattended option the terminal is not needed: the
+// block is filled from the settings (as when started by hand), the data
+// directory is checked as above, and the unattended body runs; its reason
+// for a failing status is printed on standard error in one line.
 
 #include <functional>
 #include <string>
@@ -43,6 +47,12 @@ struct ProgramDescription {
     std::function<int(Frame&)> body;
     // What it does with the data directory, which its start-up checks.
     DataUse dataUse = DataUse::kWrites;
+    // Runs the program without the terminal when its unattended option
+    // (identity.unattended) is given, with the option's value: on a frame
+    // whose screen nobody sees, whose keyboard never has a key and whose
+    // speaker is silent, printing to the block's printer. Returns the exit
+    // status, with the reason for any other than 0 in Frame::exitReason.
+    std::function<int(Frame&, const std::string& value)> unattendedBody{};
 };
 
 // The exit status when the program could not start.

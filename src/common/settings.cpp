@@ -190,11 +190,25 @@ const std::map<std::string, Setter, std::less<>>& setters() {
     return table;
 }
 
+std::string unattendedOptionText(const UnattendedOption& option) {
+    return option.name.empty() ? std::string() : option.name + " " + option.valueName;
+}
+
 std::string usage(const ProgramIdentity& identity) {
-    return "Usage: " + identity.command + " [--data DIR] [--config FILE]\n" + identity.summary +
-           "\n\n"
-           "  --data DIR     use DIR as the data directory (overrides data_dir)\n"
-           "  --config FILE  read the settings from FILE\n"
+    const std::string unattended = unattendedOptionText(identity.unattended);
+    std::string text = "Usage: " + identity.command + " [--data DIR] [--config FILE]" +
+                       (unattended.empty() ? "" : " [" + unattended + "]") + "\n" +
+                       identity.summary +
+                       "\n\n"
+                       "  --data DIR     use DIR as the data directory (overrides data_dir)\n"
+                       "  --config FILE  read the settings from FILE\n";
+    if (!unattended.empty()) {
+        constexpr std::size_t kOptionWidth = 15;
+        text += "  " + unattended +
+                std::string(kOptionWidth - std::min(unattended.size(), kOptionWidth - 1), ' ') +
+                identity.unattended.help + "\n";
+    }
+    return text +
            "  --help         show this help and end\n"
            "  --version      show the version and end\n\n"
            "The settings come from --config FILE, else the file named by REELKEEP_CONFIG,\n"
@@ -319,17 +333,20 @@ std::variant<StartRequest, StartRefusal> parseCommandLine(const std::vector<std:
 
     std::optional<std::string> configFile;
     std::optional<std::string> dataDirectory;
+    std::optional<std::string> unattendedValue;
+    std::vector<std::pair<std::string, std::optional<std::string>*>> options{
+        {"--config", &configFile}, {"--data", &dataDirectory}};
+    if (!identity.unattended.name.empty())
+        options.emplace_back(identity.unattended.name, &unattendedValue);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help") return StartRefusal{usage(identity), 0};
         if (argument == "--version") return StartRefusal{versionText(identity.command), 0};
         bool matched = false;
-        for (auto [option, target] :
-             {std::pair{"--config", &configFile}, std::pair{"--data", &dataDirectory}}) {
-            const std::string prefix = std::string(option) + "=";
+        for (const auto& [option, target] : options) {
+            const std::string prefix = option + "=";
             if (argument == option) {
-                if (i + 1 == arguments.size())
-                    return refuse(std::string(option) + " needs a value");
+                if (i + 1 == arguments.size()) return refuse(option + " needs a value");
                 *target = arguments[++i];
             } else if (argument.starts_with(prefix)) {
                 *target = argument.substr(prefix.size());
@@ -343,6 +360,7 @@ std::variant<StartRequest, StartRefusal> parseCommandLine(const std::vector<std:
     }
 
     StartRequest request;
+    request.unattendedValue = std::move(unattendedValue);
     if (configFile)
         request.settingsFile = *configFile;
     else if (environmentConfig && *environmentConfig)

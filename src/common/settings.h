@@ -146,6 +146,8 @@ struct StartRequest {
     // --data was given: it also overrides the data directory of a hand-off
     // block this program was started with.
     bool dataFromCommandLine = false;
+    // The value of the program's unattended option, when it was given.
+    std::optional<std::string> unattendedValue;
 };
 // The program is not to run: show the text (on standard output when the exit
 // code is 0, for --help and --version, on standard error otherwise) and end
@@ -156,16 +158,26 @@ struct StartRefusal {
 };
 
 // What a program tells about itself on --help and --version.
+// An option with a value that runs the program without its screen, for
+// work nobody watches (tally's "--report FILE"); a program without one
+// leaves the name empty.
+struct UnattendedOption {
+    std::string name;       // "--report"
+    std::string valueName;  // "FILE"
+    std::string help;       // one line for --help
+};
+
 struct ProgramIdentity {
     std::string command;  // "glance"
     std::string summary;  // one line: what the program does
+    UnattendedOption unattended{};
 };
 
-// Takes --config FILE, --data DIR, --help and --version (also as
-// --config=FILE and --data=DIR). The settings file is --config, else the
-// file named by REELKEEP_CONFIG (environmentConfig, null or empty when not
-// set), else localFile when it exists, else none (the defaults). A file named
-// by --config or REELKEEP_CONFIG must exist. --data overrides data_dir.
+// Takes --config FILE, --data DIR, --help, --version and the program's
+// unattended option (also as --config=FILE, --data=DIR, --report=FILE). The settings file is
+// --config, else the file named by REELKEEP_CONFIG (environmentConfig, null or empty when not set),
+// else localFile when it exists, else none (the defaults). A file named by --config or
+// REELKEEP_CONFIG must exist. --data overrides data_dir.
 std::variant<StartRequest, StartRefusal> parseCommandLine(
     const std::vector<std::string>& arguments, const char* environmentConfig,
     const ProgramIdentity& identity,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +13,7 @@
 #include "common/form_loop.h"
 #include "common/screen.h"
 #include "data/stock.h"
+#include "stats/criteria_answers.h"
 #include "stats/program.h"
 #include "stats/start_up.h"
 
@@ -21,7 +21,6 @@ namespace reelkeep::stats {
 
 namespace {
 
-using common::FieldKind;
 using common::leftIn;
 using common::rightIn;
 namespace pair = common::pair;
@@ -32,8 +31,6 @@ constexpr int kMoviePage = 1;
 constexpr int kListingPage = 2;
 constexpr int kMovieAnswerColumn = 43;
 constexpr int kListingAnswerColumn = 44;
-// A short range lists every movie once: fewer movie numbers than this.
-constexpr long kShortRange = 21;
 
 // The sort options shown beside the statistic field.
 constexpr int kSortOptionsColumn = 56;
@@ -50,37 +47,36 @@ struct Question {
     int row;
     // The prompt, or empty where it is made of the form's numbers.
     std::string_view prompt;
-    FieldKind kind;
 };
 
 constexpr std::array<Question, kMovieFields> kMovieQuestions{{
-    {5, "", FieldKind::WholeNumber},
-    {6, "", FieldKind::WholeNumber},
-    {7, "         WHICH STATISTIC TO SORT BY (1-6): ", FieldKind::WholeNumber},
-    {8, "         WHICH PERIOD TO USE (A, B, or C): ", FieldKind::Text},
-    {9, "     INCLUDE ONLY MOVIES PURCHASED BEFORE: ", FieldKind::Date},
-    {10, "      INCLUDE ONLY MOVIES PURCHASED AFTER: ", FieldKind::Date},
-    {11, "         INCLUDE ONLY MOVIES RENTED AFTER: ", FieldKind::Date},
-    {13, "                 INCLUDE \"IN\" ITEMS (Y/N): ", FieldKind::YesNo},
-    {14, "                INCLUDE \"OUT\" ITEMS (Y/N): ", FieldKind::YesNo},
-    {15, "               INCLUDE \"SOLD\" ITEMS (Y/N): ", FieldKind::YesNo},
-    {16, "            INCLUDE \"DAMAGED\" ITEMS (Y/N): ", FieldKind::YesNo},
-    {17, "        INCLUDE \"OTHER STORE\" ITEMS (Y/N): ", FieldKind::YesNo},
-    {19, "                USE CONDENSED PRINT (Y/N): ", FieldKind::YesNo},
-    {20, "                  USE SPECIAL PRINT (Y/N): ", FieldKind::YesNo},
+    {5, ""},
+    {6, ""},
+    {7, "         WHICH STATISTIC TO SORT BY (1-6): "},
+    {8, "         WHICH PERIOD TO USE (A, B, or C): "},
+    {9, "     INCLUDE ONLY MOVIES PURCHASED BEFORE: "},
+    {10, "      INCLUDE ONLY MOVIES PURCHASED AFTER: "},
+    {11, "         INCLUDE ONLY MOVIES RENTED AFTER: "},
+    {13, "                 INCLUDE \"IN\" ITEMS (Y/N): "},
+    {14, "                INCLUDE \"OUT\" ITEMS (Y/N): "},
+    {15, "               INCLUDE \"SOLD\" ITEMS (Y/N): "},
+    {16, "            INCLUDE \"DAMAGED\" ITEMS (Y/N): "},
+    {17, "        INCLUDE \"OTHER STORE\" ITEMS (Y/N): "},
+    {19, "                USE CONDENSED PRINT (Y/N): "},
+    {20, "                  USE SPECIAL PRINT (Y/N): "},
 }};
 
 constexpr std::array<Question, kListingFields> kListingQuestions{{
-    {5, "       USE MOVIE TITLES OR COPIES (T or C): ", FieldKind::Text},
-    {7, "", FieldKind::WholeNumber},
-    {8, "", FieldKind::WholeNumber},
-    {9, "  PRINT LISTING OF MOVIES NOT RENTED SINCE: ", FieldKind::Date},
-    {10, "                 PRINT MOVIE PROFILE (Y/N): ", FieldKind::YesNo},
-    {11, "        PRINT MOVIE CATEGORY PROFILE (Y/N): ", FieldKind::YesNo},
-    {12, "          PRINT MOVIE RATING PROFILE (Y/N): ", FieldKind::YesNo},
-    {13, "      PRINT MOVIE MEDIA TYPE PROFILE (Y/N): ", FieldKind::YesNo},
-    {14, "            PRINT PRICE CODE PROFILE (Y/N): ", FieldKind::YesNo},
-    {15, "             PRINT MOVIE AGE PROFILE (Y/N): ", FieldKind::YesNo},
+    {5, "       USE MOVIE TITLES OR COPIES (T or C): "},
+    {7, ""},
+    {8, ""},
+    {9, "  PRINT LISTING OF MOVIES NOT RENTED SINCE: "},
+    {10, "                 PRINT MOVIE PROFILE (Y/N): "},
+    {11, "        PRINT MOVIE CATEGORY PROFILE (Y/N): "},
+    {12, "          PRINT MOVIE RATING PROFILE (Y/N): "},
+    {13, "      PRINT MOVIE MEDIA TYPE PROFILE (Y/N): "},
+    {14, "            PRINT PRICE CODE PROFILE (Y/N): "},
+    {15, "             PRINT MOVIE AGE PROFILE (Y/N): "},
 }};
 
 int fieldCount(int page) {
@@ -98,14 +94,6 @@ int answerColumn(int page) {
 
 int statisticRow() {
     return question(kMoviePage, static_cast<int>(MovieField::kStatistic)).row;
-}
-
-bool isField(int page, int field, MovieField which) {
-    return page == kMoviePage && field == static_cast<int>(which);
-}
-
-bool isField(int page, int field, ListingField which) {
-    return page == kListingPage && field == static_cast<int>(which);
 }
 
 int fieldsInUse(const StatisticsProgram& program, int page) {
@@ -239,27 +227,13 @@ void drawPage(StatisticsProgram& program, int page) {
 
 // ---- Entries ----------------------------------------------------------------
 
-bool isOneOf(std::string_view typed, std::initializer_list<std::string_view> accepted) {
-    return std::find(accepted.begin(), accepted.end(), typed) != accepted.end();
-}
-
 // The typed text as the answer to keep, or nothing when it is refused (the
 // bell has rung).
-std::optional<std::string> checkedAnswer(StatisticsProgram& program, int page, int field,
-                                         std::string typed) {
-    bool refused = false;
-    if (question(page, field).kind == FieldKind::Date) {
-        auto checked = common::dateCheck(program.frame, typed);
-        refused = checked.error;
-        typed = std::move(checked.text);
-    } else if (isField(page, field, MovieField::kPeriod)) {
-        refused = !isOneOf(typed, {"A", "B", "C"});
-    } else if (isField(page, field, ListingField::kTitlesOrCopies)) {
-        refused = !isOneOf(typed, {kTitles, kCopies});
-    }
-    if (!refused) return typed;
-    common::bell(program.frame);
-    return std::nullopt;
+std::optional<std::string> keptAnswer(StatisticsProgram& program, int page, int field,
+                                      std::string typed) {
+    auto answer = checkedAnswer(program.frame, page, field, std::move(typed));
+    if (!answer) common::bell(program.frame);
+    return answer;
 }
 
 constexpr std::array<int, kMovieFields> kMovieOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
@@ -290,23 +264,11 @@ class CriteriaPage final : public common::FormPage {
     common::EntryRequest entry(int field) override {
         showSortOptionsAt(field);
         const Question& asked = question(page_, field);
-        common::EntryRequest request{
-            .kind = asked.kind,
-            .row = asked.row,
-            .column = answerColumn(page_),
-            .initialText = program_.criteria.answer(page_, field),
-        };
-        if (isMovieNumber(page_, field)) {
-            request.length = 5;
-            request.smallest = static_cast<double>(data::kMovieNumberBase + 1);
-            request.largest = static_cast<double>(program_.highestMovieNumber.value_or(0));
-        } else if (isCount(page_, field)) {
-            request.length = static_cast<int>(rangeText(program_).size());
-            request.largest = static_cast<double>(program_.criteria.rangeSize());
-        } else if (isField(page_, field, MovieField::kStatistic)) {
-            request.smallest = 1;
-            request.largest = static_cast<double>(kStatisticNames.size());
-        }
+        common::EntryRequest request =
+            answerEntry({program_.criteria, program_.highestMovieNumber.value_or(0)}, page_, field);
+        request.row = asked.row;
+        request.column = answerColumn(page_);
+        request.initialText = program_.criteria.answer(page_, field);
         return request;
     }
 
@@ -316,7 +278,7 @@ class CriteriaPage final : public common::FormPage {
     }
 
     bool take(int field, std::string typed) override {
-        auto answer = checkedAnswer(program_, page_, field, std::move(typed));
+        auto answer = keptAnswer(program_, page_, field, std::move(typed));
         if (!answer) return false;
         std::string& kept = program_.criteria.answer(page_, field);
         const bool choiceChanged =
@@ -389,12 +351,7 @@ Place runMoviePage(StatisticsProgram& program) {
 
 Place runListingPage(StatisticsProgram& program) {
     program.form.listingPageShown = true;
-    auto& criteria = program.criteria;
-    const long range = criteria.rangeSize();
-    if (range < kShortRange) {
-        criteria[ListingField::kTopCount] = std::to_string(range);
-        criteria[ListingField::kBottomCount] = "0";
-    }
+    setShortRangeCounts(program.criteria);
     return CriteriaPage(program, kListingPage).run();
 }
 

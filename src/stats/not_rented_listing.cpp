@@ -15,7 +15,7 @@ constexpr std::string_view kLinePicture =
 }  // namespace
 
 void NotRentedListing::startReport() {
-    printerCheck(printer_.frame(), "MOVIE STATISTICS REPORTS");
+    printerCheck(printer_, "MOVIE STATISTICS REPORTS");
     printer_.page.number = 1;
     printer_.startReport(request_.condensedPrint, request_.specialPrint);
     started_ = true;

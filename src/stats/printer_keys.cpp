@@ -35,7 +35,9 @@ void showHoldKey(common::Frame& frame, std::string_view text) {
 
 }  // namespace
 
-void printerCheck(common::Frame& frame, std::string_view reportName) {
+void printerCheck(ReportPrinter& printer, std::string_view reportName) {
+    if (!printer.attended()) return;
+    common::Frame& frame = printer.frame();
     common::bell(frame);
     common::titleFrame(frame, "CHECK PRINTER", common::line::kSingle);
     common::write(frame, kKeysRow, 1, kAbortKey, kNormal);
@@ -55,6 +57,7 @@ void printerCheck(common::Frame& frame, std::string_view reportName) {
 }
 
 void holdCheck(ReportPrinter& printer) {
+    if (!printer.attended()) return;
     common::Frame& frame = printer.frame();
     const auto key = frame.console.keyboard.poll();
     if (!key) return;

@@ -38,13 +38,43 @@ char periodLetter(data::Period period) {
     return static_cast<char>('A' + static_cast<int>(period));
 }
 
-// What the report's screens show while the stock is read and sorted, and
-// where the operator's Esc is noticed.
-class ReportScreen final : public PassObserver, public SortObserver {
+// The report screens: the progress display while the stock is read, the
+// records still to sort, the operator's Esc, the printer check and the hold
+// keys.
+class ReportScreen final : public ReportView {
   public:
-    ReportScreen(common::Frame& frame, std::string_view label) : frame_(frame), label_(label) {}
+    explicit ReportScreen(common::Frame& frame) : frame_(frame) {}
 
-    // The copy report prints its not-rented listing as the copies come.
+    bool attended() const override { return true; }
+    void passStarted(std::string_view title, std::string_view label, long maximum) override {
+        common::titleFrame(frame_, title, common::line::kDouble);
+        common::write(frame_, 24, 1, "[Esc] = Abort & Exit.", common::pair::kNormal);
+        progress_ = std::make_unique<ProgressDisplay>(frame_, label, maximum);
+    }
+    void passAdvanced(long count) override { progress_->advance(count); }
+    bool goesOn() override { return !escPressed(frame_); }
+    void sortStarted() override { showSorting(frame_); }
+    void sortRemaining(long remaining) override { showSortRemaining(frame_, remaining); }
+    void printingStarts() override { clearSorting(frame_); }
+    void noMoviesFound() override {
+        common::bell(frame_);
+        frame_.console.video.clearScreen();
+        common::write(frame_, 1, 1, kNoMoviesFoundMessage, common::pair::kCursor);
+        common::pauseForMessage(frame_);
+    }
+
+  private:
+    common::Frame& frame_;
+    std::unique_ptr<ProgressDisplay> progress_;
+};
+
+// What the passes and the sort tell the report, passed on to its view; the
+// copy report prints its not-rented listing as the copies come.
+class ReportProgress final : public PassObserver, public SortObserver {
+  public:
+    ReportProgress(ReportView& view, std::string_view title, std::string_view label)
+        : view_(view), title_(title), label_(label) {}
+
     void listNotRented(NotRentedListing& listing, const common::HandOffBlock& block,
                        data::Period period) {
         listing_ = &listing;
@@ -52,11 +82,9 @@ class ReportScreen final : public PassObserver, public SortObserver {
         period_ = period;
     }
 
-    void passStarted(long maximum) override {
-        progress_ = std::make_unique<ProgressDisplay>(frame_, label_, maximum);
-    }
-    void passAdvanced(long count) override { progress_->advance(count); }
-    bool passGoesOn() override { return !escPressed(frame_); }
+    void passStarted(long maximum) override { view_.passStarted(title_, label_, maximum); }
+    void passAdvanced(long count) override { view_.passAdvanced(count); }
+    bool passGoesOn() override { return view_.goesOn(); }
     void notRented(const NotRentedCopy& copy) override {
         using data::CopyField;
         const std::int64_t media = copy.copy.whole(CopyField::kMediaType);
@@ -69,45 +97,37 @@ class ReportScreen final : public PassObserver, public SortObserver {
              copy.copy.number(data::takingsField(period_))});
     }
     bool sortProgressed(long remaining) override {
-        showSortRemaining(frame_, remaining);
-        return !escPressed(frame_);
+        view_.sortRemaining(remaining);
+        return view_.goesOn();
+    }
+
+    void sortOrAbandon(SortWork& work) {
+        view_.sortStarted();
+        if (!work.sort(*this)) throw ReportAbandoned{};
     }
 
   private:
-    common::Frame& frame_;
-    std::string label_;
-    std::unique_ptr<ProgressDisplay> progress_;
+    ReportView& view_;
+    std::string_view title_;
+    std::string_view label_;
     NotRentedListing* listing_ = nullptr;
     const common::HandOffBlock* block_ = nullptr;
     data::Period period_ = data::Period::kC;
 };
 
-void drawPassScreen(common::Frame& frame, std::string_view title) {
-    common::titleFrame(frame, title, common::line::kDouble);
-    common::write(frame, 24, 1, "[Esc] = Abort & Exit.", common::pair::kNormal);
-}
-
-void sortOrAbandon(common::Frame& frame, SortWork& work, ReportScreen& screen) {
-    showSorting(frame);
-    if (!work.sort(screen)) throw ReportAbandoned{};
-}
-
 class Report {
   public:
-    Report(StatisticsProgram& program, ReportPrinter& printer)
+    Report(StatisticsProgram& program, ReportView& view, ReportPrinter& printer)
         : program_(program),
-          frame_(program.frame),
+          view_(view),
           request_(reportRequest(program.criteria, startPurchasedBefore(program))),
-          inputs_{request_, program.block(), frame_.todayNumber},
-          dates_(reportDates(program.block(), request_.period, frame_.todayNumber)),
+          inputs_{request_, program.block(), program.frame.todayNumber},
+          dates_(reportDates(program.block(), request_.period, program.frame.todayNumber)),
           printer_(printer),
-          work_(program.block().workDirectory, frame_.errors) {}
+          work_(program.block().workDirectory, program.frame.errors) {}
 
-    void run() {
-        if (request_.kind == ReportKind::kTitles)
-            titleReport();
-        else
-            copyReport();
+    ReportOutcome run() {
+        return request_.kind == ReportKind::kTitles ? titleReport() : copyReport();
     }
 
   private:
@@ -116,27 +136,29 @@ class Report {
     }
     std::string statistic() const { return std::string(statisticName(request_.statistic)); }
 
-    void copyReport() {
+    ReportOutcome copyReport() {
         const ReportCriteria& criteria = program_.criteria;
         const bool condensed = yes(criteria, MovieField::kCondensedPrint);
         const bool special = yes(criteria, MovieField::kSpecialPrint);
-        drawPassScreen(frame_, "MOVIE STATISTICS");
-        ReportScreen screen(frame_, "LOAD MOVIE INFORMATION");
+        ReportProgress progress(view_, "MOVIE STATISTICS", "LOAD MOVIE INFORMATION");
         NotRentedListing listing(
             printer_, {request_.notRentedSince, periodLetter(request_.period), condensed, special});
         const bool notRented = notRentedListingWanted(request_);
-        if (notRented) screen.listNotRented(listing, program_.block(), request_.period);
+        if (notRented) progress.listNotRented(listing, program_.block(), request_.period);
 
-        const CopyPassResult pass = runCopyPass(inputs_, program_.files, work_, screen);
+        const CopyPassResult pass = runCopyPass(inputs_, program_.files, work_, progress);
         if (pass.abandoned) throw ReportAbandoned{};
         if (notRented) listing.end();
-        if (pass.found == 0) return noMoviesFound();
-        if (listingsWanted(request_)) sortOrAbandon(frame_, work_, screen);
+        if (pass.found == 0) {
+            view_.noMoviesFound();
+            return ReportOutcome::kNoMoviesFound;
+        }
+        if (listingsWanted(request_)) progress.sortOrAbandon(work_);
 
-        clearSorting(frame_);
+        view_.printingStarts();
         printer_.page.number = 1;
         if (!notRented) {
-            printerCheck(frame_, kReportName);
+            printerCheck(printer_, kReportName);
             printer_.startReport(condensed, special);
         }
         copyListing(
@@ -146,6 +168,7 @@ class Report {
             pass.found);
         printer_.page.secondTitle.clear();
         printProfiles(printer_, pass.profiles, profileReport(), program_.block());
+        return ReportOutcome::kPrinted;
     }
 
     template <typename Ranks>
@@ -191,28 +214,22 @@ class Report {
                 periodLine()};
     }
 
-    void noMoviesFound() {
-        common::bell(frame_);
-        frame_.console.video.clearScreen();
-        common::write(frame_, 1, 1, "NO MOVIES FOUND FOR SPECIFIED CRITERIA!",
-                      common::pair::kCursor);
-        common::pauseForMessage(frame_);
-    }
-
-    void titleReport() {
-        drawPassScreen(frame_, "TITLE STATISTICS");
-        ReportScreen screen(frame_, "LOAD TITLE INFORMATION");
-        const TitlePassResult pass = runTitlePass(inputs_, program_.files, work_, screen);
+    ReportOutcome titleReport() {
+        ReportProgress progress(view_, "TITLE STATISTICS", "LOAD TITLE INFORMATION");
+        const TitlePassResult pass = runTitlePass(inputs_, program_.files, work_, progress);
         if (pass.abandoned) throw ReportAbandoned{};
         ReportCriteria& criteria = program_.criteria;
         lowerListingCounts(criteria, pass.found);
-        sortOrAbandon(frame_, work_, screen);
+        // Nothing to list: the form comes back without a word, as it always
+        // has; only a run without the screen needs to say so.
+        if (pass.found == 0) return ReportOutcome::kNoMoviesFound;
+        progress.sortOrAbandon(work_);
 
         TitleCounter counter(inputs_, program_.files);
-        const auto lineAt = [&](long rank) { return titleLine(counter, screen, rank); };
+        const auto lineAt = [&](long rank) { return titleLine(counter, progress, rank); };
         const std::string& top = criteria[ListingField::kTopCount];
         if (const long n = data::readWhole(top); n != 0) {
-            printerCheck(frame_, "TITLE STATISTICS");
+            printerCheck(printer_, "TITLE STATISTICS");
             printTitleListing(printer_, {"Top " + top + " Titles by " + statistic(), periodLine()},
                               topRanks(n), lineAt);
         }
@@ -222,12 +239,13 @@ class Report {
                               {"Bottom " + bottom + " Titles by " + statistic(), periodLine()},
                               bottomRanks(pass.found, n), lineAt);
         }
+        return ReportOutcome::kPrinted;
     }
 
-    TitleListingLine titleLine(TitleCounter& counter, ReportScreen& screen, long rank) {
+    TitleListingLine titleLine(TitleCounter& counter, ReportProgress& progress, long rank) {
         const long record = work_.recordAt(rank);
         data::kTitleFile.read(program_.files, record, title_);
-        const std::optional<TitleSums> sums = counter.sums(record, title_, screen);
+        const std::optional<TitleSums> sums = counter.sums(record, title_, progress);
         if (!sums) throw ReportAbandoned{};
         const Figures figures = titleFigures(*sums, title_, request_.period);
         return {record,
@@ -240,7 +258,7 @@ class Report {
     }
 
     StatisticsProgram& program_;
-    common::Frame& frame_;
+    ReportView& view_;
     const ReportRequest request_;
     const ReportInputs inputs_;
     const ReportDates dates_;
@@ -252,10 +270,11 @@ class Report {
 
 }  // namespace
 
-void runReport(StatisticsProgram& program) {
-    ReportPrinter printer(program.frame);
+ReportOutcome runReport(StatisticsProgram& program, ReportView& view) {
+    ReportPrinter printer(program.frame, view.attended());
+    ReportOutcome outcome = ReportOutcome::kAbandoned;
     try {
-        Report(program, printer).run();
+        outcome = Report(program, view, printer).run();
     } catch (const ReportAbandoned&) {
         // What the printer has received stays printed.
     } catch (...) {
@@ -269,6 +288,12 @@ void runReport(StatisticsProgram& program) {
         throw;
     }
     printer.finish();
+    return outcome;
+}
+
+void runReport(StatisticsProgram& program) {
+    ReportScreen screen(program.frame);
+    runReport(program, screen);
 }
 
 }  // namespace reelkeep::stats

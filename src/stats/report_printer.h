@@ -34,9 +34,14 @@ struct PageState {
 
 class ReportPrinter {
   public:
-    explicit ReportPrinter(common::Frame& frame) : frame_(frame), printout_(frame) {}
+    // Attended, someone stands at the printer to check it and hold it; a
+    // report run without the screen prints unattended.
+    explicit ReportPrinter(common::Frame& frame, bool attended = true)
+        : frame_(frame), printout_(frame), attended_(attended) {}
 
     PageState page;
+
+    bool attended() const { return attended_; }
 
     common::Printout& printout() { return printout_; }
     common::Frame& frame() { return frame_; }
@@ -69,6 +74,7 @@ class ReportPrinter {
 
     common::Frame& frame_;
     common::Printout printout_;
+    bool attended_;
 };
 
 // The pieces of a printed line, each value through its own picture, one

@@ -297,6 +297,41 @@ TEST_F(CommandLine, DataOverridesTheSettingsFile) {
     }
 }
 
+// Only a program with an unattended option takes it; its value runs the
+// program without the screen.
+TEST_F(CommandLine, TheUnattendedOptionOfAProgramThatHasOne) {
+    const ProgramIdentity tally{"tally", "Prints reports.", {"--report", "FILE", "print FILE"}};
+    const auto parseFor = [&](const ProgramIdentity& identity, std::vector<std::string> arguments) {
+        return parseCommandLine(arguments, nullptr, identity, missing());
+    };
+    for (const auto& arguments : {std::vector<std::string>{"--report", "nightly.cri"},
+                                  std::vector<std::string>{"--report=nightly.cri"}}) {
+        auto result = parseFor(tally, arguments);
+        ASSERT_TRUE(std::holds_alternative<StartRequest>(result));
+        EXPECT_EQ(std::get<StartRequest>(result).unattendedValue, "nightly.cri");
+    }
+    auto plain = parseFor(tally, {});
+    ASSERT_TRUE(std::holds_alternative<StartRequest>(plain));
+    EXPECT_EQ(std::get<StartRequest>(plain).unattendedValue, std::nullopt);
+
+    const std::pair<std::vector<std::string>, std::string> refusals[] = {
+        {{"--report"}, "tally: --report needs a value\n"},
+        {{"--help"},
+         "Usage: tally [--data DIR] [--config FILE] [--report FILE]\nPrints reports.\n"},
+    };
+    for (const auto& [arguments, text] : refusals) {
+        auto result = parseFor(tally, arguments);
+        ASSERT_TRUE(std::holds_alternative<StartRefusal>(result));
+        EXPECT_TRUE(std::get<StartRefusal>(result).text.starts_with(text));
+    }
+    auto help = std::get<StartRefusal>(parseFor(tally, {"--help"})).text;
+    EXPECT_NE(help.find("\n  --report FILE  print FILE\n"), std::string::npos) << help;
+    auto glance = parse({"--report", "x"}, nullptr, missing());
+    ASSERT_TRUE(std::holds_alternative<StartRefusal>(glance));
+    EXPECT_TRUE(
+        std::get<StartRefusal>(glance).text.starts_with("glance: unknown argument '--report'\n"));
+}
+
 TEST_F(CommandLine, Refusals) {
     const std::string bad = file("bad.cfg", "sound = ON\nvolume = 11\n");
     struct Case {

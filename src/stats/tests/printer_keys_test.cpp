@@ -58,7 +58,7 @@ TEST(PrinterCheck, ShowsTheReportAndWaitsForEnter) {
         EXPECT_EQ(f.h.text(24, 1, 44), "[Esc] = Abort & Exit.      [H] = Hold Print.");
     });
     EXPECT_FALSE(abandons(f.h, [&] {
-        printerCheck(f.h.frame(), "MOVIE STATISTICS REPORTS");
+        printerCheck(f.printer, "MOVIE STATISTICS REPORTS");
         escPressed(f.h.frame());  // lets the last check run
     }));
     EXPECT_EQ(f.output(), "") << "nothing is printed before the operator is ready";
@@ -67,7 +67,7 @@ TEST(PrinterCheck, ShowsTheReportAndWaitsForEnter) {
 TEST(PrinterCheck, EscAbandonsTheReport) {
     ReportFixture f;
     f.h.press(kEsc);
-    EXPECT_TRUE(abandons(f.h, [&] { printerCheck(f.h.frame(), "TITLE STATISTICS"); }));
+    EXPECT_TRUE(abandons(f.h, [&] { printerCheck(f.printer, "TITLE STATISTICS"); }));
 }
 
 TEST(HoldCheck, KeysWhilePrinting) {

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/waits.h"
 #include "data/company_file.h"
 #include "data/options.h"
+#include "stats/scheduled_report.h"
 #include "stats/tests/report_fixture.h"
 #include "stats/tests/stats_fixture.h"
 
@@ -493,6 +496,146 @@ TEST(ReportFailures, APrinterThatFailsShowsItsDeviceErrorAndTheDevice) {
         f.h.press(kEnter);
         f.h.then([&] { EXPECT_EQ(f.h.text(3, 1, 13), " PAGE 1 OF 2 "); });
         f.runWholeProgram();
+    }
+}
+
+// The same report run without the screen: the answers from a file, no
+// printer check and no key looked at (the script has none to give).
+struct ScheduledStock : ReportStock {
+    // The exit status; the run must never ask for a key.
+    int runWithAnswers(std::string_view answers) {
+        dir.write("NIGHTLY.CRI", answers);
+        int status = -1;
+        EXPECT_TRUE(h.run([&] { status = runScheduledReport(h.frame(), path(), nullptr); }))
+            << "a report without the screen waited for a key";
+        return status;
+    }
+    std::string path() const { return dir.prefix() + "NIGHTLY.CRI"; }
+};
+
+TEST(ScheduledReport, PrintsTheSameBytesAsTheSameAnswersOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::function<void(ReportStock&)> typeOnTheForm;
+        std::string_view answers;
+        std::string expected;  // empty: only the same bytes as the screen's
+    };
+    const Case cases[] = {
+        {"a copy report with every section",
+         [](ReportStock& f) { f.askFor("3", "2", "12-01-2026"); },
+         "# every section\ntop_count = 3\nbottom_count = 2\nnot_rented_since = 12-01-2026\n",
+         notRentedListing() + kTopThree + kBottomTwo + profiles()},
+        {"a title report",
+         [](ReportStock& f) {
+             f.h.press(kEsc).type("t").press(kEnter).type("5").press(kEnter).type("2");
+             f.h.press(kEnter).press(kEsc);
+         },
+         "titles_or_copies = T\ntop_count = 5\nbottom_count = 2\n",
+         titleListing("Top 2 Titles by # OF RENTS", {1, 3}) +
+             titleListing("Bottom 2 Titles by # OF RENTS", {3, 1})},
+        {"page 1 answered, a date to normalise, condensed and special print",
+         [](ReportStock& f) {
+             f.h.press(kEnter).press(kEnter).type("2").press(kEnter).type("A").press(kEnter);
+             f.h.press(kEnter).type("1/5/88").press(kEnter);
+             for (int field = 7; field <= 12; ++field) f.h.press(kEnter);
+             f.h.type("Y").press(kEnter).type("Y").press(kEnter).press(kEsc);
+             f.h.press(kEnter).type("3").press(kEnter).type("2").press(kEnter).press(kEsc);
+         },
+         "statistic = 2\nperiod = A\npurchased_after = 1/5/88\ncondensed_print = Y\n"
+         "special_print = Y\ntop_count = 3\nbottom_count = 2\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportStock screen;
+        c.typeOnTheForm(screen);
+        screen.readyWhenAsked();
+        screen.runWholeProgram();
+        ASSERT_FALSE(screen.output().empty());
+        if (!c.expected.empty()) {
+            EXPECT_EQ(screen.output(), c.expected);
+        }
+
+        ScheduledStock unattended;
+        EXPECT_EQ(unattended.runWithAnswers(c.answers), kReportPrinted);
+        EXPECT_EQ(unattended.output(), screen.output());
+        EXPECT_EQ(unattended.h.printer().finishes, 1) << "the whole report is one printout";
+        EXPECT_EQ(unattended.bells(), 0);
+        EXPECT_EQ(unattended.h.frame().exitReason, "");
+    }
+}
+
+TEST(ScheduledReport, EndsWithAStatusAndOneLineThatSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string_view answers;
+        int status;
+        std::string reason;  // the line begins so
+    };
+    const std::string file = "NIGHTLY.CRI: ";
+    const Case cases[] = {
+        {"no copy meets the criteria",
+         "include_in = N\ninclude_out = N\ninclude_sold = N\ninclude_damaged = N\n"
+         "include_other_store = N\n",
+         kNothingToReport, "NO MOVIES FOUND FOR SPECIFIED CRITERIA!"},
+        {"no title meets the criteria", "titles_or_copies = T\nrented_after = 12-21-2026\n",
+         kNothingToReport, "NO MOVIES FOUND FOR SPECIFIED CRITERIA!"},
+        {"a small period letter", "period = a", kCriteriaRefused, file + "period = a: refused"},
+        {"a date that is none", "purchased_before = 13-45-2026", kCriteriaRefused,
+         file + "purchased_before = 13-45-2026: refused"},
+        {"neither titles nor copies", "titles_or_copies = X", kCriteriaRefused,
+         file + "titles_or_copies = X: refused"},
+        {"a movie number below the range", "start_movie = 1000", kCriteriaRefused,
+         file + "start_movie = 1000: TOO SMALL!"},
+        {"a movie number above the highest", "end_movie = 1006", kCriteriaRefused,
+         file + "end_movie = 1006: TOO LARGE!"},
+        {"a statistic of 7", "statistic = 7", kCriteriaRefused, file + "statistic = 7: TOO LARGE!"},
+        {"a top count above the range", "top_count = 6", kCriteriaRefused,
+         file + "top_count = 6: TOO LARGE!"},
+        {"yes or no as a word", "include_in = YES", kCriteriaRefused,
+         file + "include_in = YES: TOO LARGE!"},
+        {"a number with a letter", "statistic = x", kCriteriaRefused,
+         file + "statistic = x: refuses the character 'x'"},
+        {"an answer left empty", "period =", kCriteriaRefused, file + "period = : no answer"},
+        {"a key the form does not have", "sort_by = 2", kCriteriaRefused,
+         file + "sort_by: no such answer"},
+        {"a key given twice", "period = A\nperiod = B", kCriteriaRefused,
+         file + "period: given twice"},
+        {"a line without a value", "period A", kCriteriaRefused,
+         file + "line 1 is not \"key = value\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScheduledStock f;
+        EXPECT_EQ(f.runWithAnswers(c.answers), c.status);
+        const std::string& reason = f.h.frame().exitReason;
+        EXPECT_EQ(reason.find(c.reason), c.reason.starts_with(file) ? f.dir.prefix().size() : 0)
+            << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+        EXPECT_EQ(f.output(), "");
+    }
+}
+
+TEST(ScheduledReport, FailuresOfTheFilesAndThePrinterEndItWithTheirError) {
+    {
+        ScheduledStock f;
+        int status = -1;
+        EXPECT_TRUE(f.h.run([&] { status = runScheduledReport(f.h.frame(), f.path(), nullptr); }));
+        EXPECT_EQ(status, kCriteriaRefused);
+        EXPECT_EQ(f.h.frame().exitReason, f.path() + ": cannot be read");
+    }
+    for (const char* file : {"MOVIES.FIL", "TITLES.FIL"}) {
+        ScheduledStock f;
+        std::filesystem::remove(f.dir.path() / file);
+        EXPECT_EQ(f.runWithAnswers(""), kReportFailed) << file;
+        EXPECT_EQ(f.h.frame().exitReason, "error 53: FILE NOT FOUND - " + f.dir.prefix() + file);
+    }
+    {
+        ScheduledStock f;
+        f.h.printer().failWith(25);
+        EXPECT_EQ(f.runWithAnswers("not_rented_since = 12-01-2026"), kReportFailed);
+        EXPECT_TRUE(f.h.frame().exitReason.starts_with("error 25: DEVICE FAULT - LPT1:"))
+            << f.h.frame().exitReason;
     }
 }
 

@@ -499,6 +499,89 @@ TEST(ReportFailures, APrinterThatFailsShowsItsDeviceErrorAndTheDevice) {
     }
 }
 
+// Fifty copies of one title, each counted over 30 days (period C closed on
+// 11-22-2026) at a cost of 365.00: copy k (movie 1000 + k) was rented k
+// times for 3k dollars, so its rents and dollars per 30 days are k and 3k
+// and its return on investment is 10k percent.
+struct FiftyCopies : StatsFixture {
+    static constexpr long kCopies = 50;
+
+    FiftyCopies() : StatsFixture(kCopies, 1) {
+        auto& block = h.block();
+        block.workDirectory = dir.prefix();
+        block.companySettings[data::company::kName] = std::string(kCompany);
+        block.companySettings[static_cast<std::size_t>(
+            data::company::periodClosedEntry(data::Period::kC))] = "11-22-2026";
+        data::kCopyFile.open(setup);
+        for (long k = 1; k <= kCopies; ++k) {
+            data::CopyRecord copy;
+            for (const auto& [field, value] :
+                 {std::pair{CopyField::kMediaType, std::string("1")},
+                  {CopyField::kDateAdded, "01-01-2026"},
+                  {CopyField::kCost, "365.00"},
+                  {CopyField::kStatus, "I"},
+                  {CopyField::kLastRented, "12-01-2026"},
+                  {CopyField::kRentalsC, std::to_string(k)},
+                  {CopyField::kTakingsC, std::to_string(3 * k) + ".00"},
+                  {CopyField::kTitle, "1"}})
+                copy.setText(field, value);
+            data::kCopyFile.write(setup, k, copy);
+        }
+        data::kTitleFile.open(setup);
+        data::TitleRecord title;
+        title.setText(TitleField::kTitle, "CASABLANCA");
+        data::kTitleFile.write(setup, 1, title);
+        setup.closeAll();
+    }
+
+    // The line of the copy ranked r: copy 51 - r has the r-th most rents.
+    static std::string line(long rank) {
+        const long k = kCopies + 1 - rank;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "%4ld%6ld  %-31s%9ld%9.2f%9.2f%9.2f%9.2f%%  365.00  01-01-2026     30    I",
+                      rank, 1000 + k, "CASABLANCA", k, 3.0 * k, double(k), 3.0 * k, 10.0 * k);
+        return text;
+    }
+};
+
+// A wide listing page: its set-up, header, column heads and ranked lines,
+// and how it ends.
+std::string widePage(int page, std::string_view title, long firstRank, long lastRank, int step,
+                     bool last) {
+    std::string bytes = std::string(kSetUp) + std::string(kCondensed) + "\r\n" +
+                        header(131, page, title, "Period C (Closed on 11-22-2026)") + "\r\n" +
+                        printed({"Rank   No.  Movie Title                      # Rents  Dollars  "
+                                 "Rnt/Mon  Dol/Mon   R.O.I.     Cost  Date Added  #Days  Stat",
+                                 "----  ----  -------------------------------  -------  -------  "
+                                 "-------  -------  -------  -------  ----------  -----  ----"});
+    for (long rank = firstRank; rank != lastRank + step; rank += step)
+        bytes += printed({FiftyCopies::line(rank)});
+    if (last) return bytes + endOfReport(131) + std::string(kSetUp);
+    return bytes + printed({"", std::string(131, '='), "", "Continued on the next page..."}) +
+           std::string(kFormFeed);
+}
+
+// 46 copies listed at the top and 46 at the bottom: each listing fills a
+// page of 45 lines and puts its 46th on the next, and the bottom listing
+// goes on with the page number where the top one ended.
+TEST(CopyReport, ListingsLongerThanAPageGoOnOnTheNextAndShareThePageNumbers) {
+    FiftyCopies f;
+    f.h.press(kEsc).press(kEnter).type("46").press(kEnter).type("46").press(kEnter).press(kEnter);
+    for (int profile = 1; profile <= 6; ++profile) f.h.type("N").press(kEnter);
+    f.h.press(kEsc);
+    for (int poll = 0; poll < 200; ++poll) f.h.timeout();
+    f.h.press(kEnter);
+    f.runWholeProgram();
+
+    const std::string top = "Top 46 Movies by # OF RENTS";
+    const std::string bottom = "Bottom 46 Movies by # OF RENTS";
+    EXPECT_EQ(f.h.printer().output,
+              std::string(kSetUp) + "\r\n" + widePage(1, top, 1, 45, 1, false) +
+                  widePage(2, top, 46, 46, 1, true) + widePage(2, bottom, 50, 6, -1, false) +
+                  widePage(3, bottom, 5, 5, -1, true));
+}
+
 // The same report run without the screen: the answers from a file, no
 // printer check and no key looked at (the script has none to give).
 struct ScheduledStock : ReportStock {

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -646,6 +648,23 @@ TEST(ScheduledReport, PrintsTheSameBytesAsTheSameAnswersOnTheScreen) {
         EXPECT_EQ(unattended.bells(), 0);
         EXPECT_EQ(unattended.h.frame().exitReason, "");
     }
+}
+
+// Progress goes to the stream it is given (standard error when that is a
+// terminal): one line written over itself, ended when the run ends.
+TEST(ScheduledReport, ShowsHowFarItHasComeOnTheProgressStream) {
+    ScheduledStock f;
+    f.dir.write("NIGHTLY.CRI", "top_count = 3\n");
+    std::ostringstream progress;
+    int status = -1;
+    EXPECT_TRUE(f.h.run([&] { status = runScheduledReport(f.h.frame(), f.path(), &progress); }));
+    EXPECT_EQ(status, kReportPrinted);
+    const std::string shown = progress.str();
+    for (const char* step : {"\rLOAD MOVIE INFORMATION 0%", "\rLOAD MOVIE INFORMATION 100%",
+                             "\rWAIT FOR SORTING", "\rPRINTING"})
+        EXPECT_NE(shown.find(step), std::string::npos) << step << " in " << shown;
+    EXPECT_TRUE(shown.ends_with("\n")) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
 }
 
 TEST(ScheduledReport, EndsWithAStatusAndOneLineThatSaysWhy) {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/run_error.h"
@@ -48,8 +48,11 @@ Digits significantDigits(double value, int places) {
             std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
         if (static_cast<int>(shortest.digits.size()) <= places) return shortest;
     }
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*e", places - 1, value);
-    return splitScientific(std::string_view(buffer, static_cast<std::size_t>(n)));
+    // Rounded as printf's "%.*e" rounds, without the cost of printf.
+    const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, places - 1);
+    return splitScientific(
+        std::string_view(buffer, static_cast<std::size_t>(rounded.ptr - buffer)));
 }
 
 }  // namespace

@@ -86,4 +86,37 @@ class RecordScan {
     long next_ = 1;
 };
 
+// A file's records read into memory with one read of the whole file, for
+// lookups in no particular order over many of its records (the title of
+// every copy a report passes over). The file is read at the first lookup,
+// as it is then; a record outside it is read from the file itself, so a
+// record past the end reads as blanks and a number that is no record fails
+// as a read of it does.
+template <typename Rec>
+class HeldRecords {
+  public:
+    HeldRecords(DataFiles& files, int slot) : files_(files), slot_(slot) {}
+
+    void read(long number, Rec& record) {
+        if (!held_) hold();
+        if (number < 1 || number > count_) return files_.read(slot_, number, record.mutableBytes());
+        const auto offset = static_cast<std::size_t>(number - 1) * Rec::kLength;
+        std::copy_n(bytes_.data() + offset, Rec::kLength, record.mutableBytes().data());
+    }
+
+  private:
+    void hold() {
+        count_ = files_.recordCount(slot_);
+        bytes_.resize(static_cast<std::size_t>(count_) * Rec::kLength);
+        if (count_ > 0) files_.readRecords(slot_, 1, bytes_);
+        held_ = true;
+    }
+
+    DataFiles& files_;
+    int slot_;
+    bool held_ = false;
+    long count_ = 0;
+    std::vector<char> bytes_;
+};
+
 }  // namespace reelkeep::data

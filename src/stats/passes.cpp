@@ -59,7 +59,9 @@ class CopyPass {
           sorting_(listingsWanted(inputs.request)),
           notRented_(notRentedListingWanted(inputs.request)),
           since_(common::dayNumberOf(inputs.block, inputs.request.notRentedSince)),
-          result_{false, 0, Profiles(inputs.request.period)} {}
+          result_{false, 0, Profiles(inputs.request.period)},
+          copies_(stock, data::kCopyFile.slot),
+          titles_(stock, data::kTitleFile.slot) {}
 
     CopyPassResult run() {
         data::kCopyFile.open(stock_, data::OpenMode::kReadOnly);
@@ -82,7 +84,7 @@ class CopyPass {
 
   private:
     void take(long record) {
-        data::kCopyFile.read(stock_, record, copy_);
+        copies_.read(record, copy_);
         const CopyDates copyDates = stats::copyDates(inputs_.block, copy_);
         if (!filter_.inCopyReport(copy_, copyDates)) return;
 
@@ -90,7 +92,7 @@ class CopyPass {
         codes.mediaType =
             copyCode(stock_, record, "media type", copy_.whole(data::CopyField::kMediaType));
         const long title = titleRecordOf(stock_, record, copy_);
-        data::kTitleFile.read(stock_, title, title_);
+        titles_.read(title, title_);
         codes.category =
             titleCode(stock_, title, "category", title_.whole(data::TitleField::kCategory));
         codes.rating = titleCode(stock_, title, "rating", title_.whole(data::TitleField::kRating));
@@ -120,6 +122,10 @@ class CopyPass {
     const bool notRented_;
     const double since_;
     CopyPassResult result_;
+    // The copies are read in order, the titles in the order the copies
+    // name them.
+    data::RecordScan<data::CopyRecord> copies_;
+    data::HeldRecords<data::TitleRecord> titles_;
     data::CopyRecord copy_;
     data::TitleRecord title_;
 };
@@ -140,7 +146,8 @@ TitleCounter::TitleCounter(const ReportInputs& inputs, data::DataFiles& stock)
     : inputs_(inputs),
       stock_(stock),
       dates_(reportDates(inputs.block, inputs.request.period, inputs.today)),
-      filter_(inputs.block, inputs.request) {}
+      filter_(inputs.block, inputs.request),
+      copies_(stock, data::kCopyFile.slot) {}
 
 std::optional<TitleSums> TitleCounter::sums(long titleRecord, const data::TitleRecord& title,
                                             PassObserver& observer) {
@@ -152,7 +159,7 @@ std::optional<TitleSums> TitleCounter::sums(long titleRecord, const data::TitleR
                           platform::kBadRecordNumber,
                           "the title lists copy record " + std::to_string(copy));
         }
-        data::kCopyFile.read(stock_, copy, copy_);
+        copies_.read(copy, copy_);
         const CopyDates copyDates = stats::copyDates(inputs_.block, copy_);
         if (filter_.inTitleReport(copy_, copyDates))
             sums.add(copy_, countingDays(copyDates, dates_), dates_.period);
@@ -169,10 +176,11 @@ TitlePassResult runTitlePass(const ReportInputs& inputs, data::DataFiles& stock,
     work.open();
     TitleCounter counter(inputs, stock);
     TitlePassResult result;
+    data::RecordScan<data::TitleRecord> scan(stock, data::kTitleFile.slot);
     data::TitleRecord title;
     for (long record = 1; record <= titles; ++record) {
         observer.passAdvanced(record);
-        data::kTitleFile.read(stock, record, title);
+        scan.read(record, title);
         if (!reportable(title)) continue;
         const auto sums = counter.sums(record, title, observer);
         if (!sums) {

@@ -6,6 +6,10 @@
 // The title pass reads every title and sums the figures of the copies it
 // lists that meet the criteria.
 //
+// A pass reads the stock files in large blocks, not a record at a time: a
+// report is a picture of the stock as it was read, and a change another
+// workstation makes meanwhile may or may not be in it.
+//
 // The passes draw and print nothing: they tell an observer how far they
 // have come and ask it, at every place the operator may abandon the report,
 // whether to go on.
@@ -19,6 +23,7 @@
 
 #include "common/handoff.h"
 #include "data/access.h"
+#include "data/record_file.h"
 #include "data/stock.h"
 #include "stats/copy_filter.h"
 #include "stats/figures.h"
@@ -92,6 +97,8 @@ class TitleCounter {
     data::DataFiles& stock_;
     ReportDates dates_;
     CopyFilter filter_;
+    // A title's copies lie anywhere in the file.
+    data::HeldRecords<data::CopyRecord> copies_;
     data::CopyRecord copy_;
 };
 

@@ -258,6 +258,35 @@ TEST_F(StockFiles, EmptyKeysAndRecordsPastTheEndReadAsNothing) {
     EXPECT_EQ(copyStatus(copy), CopyStatus::kUnknown);
 }
 
+TEST_F(StockFiles, HeldTitlesReadAsTheFileItselfReadsThem) {
+    // Two whole titles and the first 100 bytes of a third.
+    const std::string titles = patternedBytes(195 * 2 + 100, 4);
+    dir.write("TITLES.FIL", titles);
+    kTitleFile.open(files);
+    HeldRecords<TitleRecord> held(files, slot::kTitles);
+    for (const long number : {2L, 1L, 3L, 4L, 40L}) {
+        TitleRecord fromFile;
+        kTitleFile.read(files, number, fromFile);
+        TitleRecord fromMemory;
+        fromMemory.fill('?');
+        held.read(number, fromMemory);
+        EXPECT_EQ(fromMemory, fromFile) << "title " << number;
+    }
+    TitleRecord title;
+    held.read(3, title);
+    EXPECT_EQ(title.text(TitleField::kTitle), std::string_view(titles).substr(390, 35));
+    EXPECT_EQ(title.text(TitleField::kCopies), std::string(45, ' '));
+
+    // Record 0 fails as reading it from the file does.
+    try {
+        held.read(0, title);
+        FAIL() << "read title 0";
+    } catch (const platform::RunError& e) {
+        EXPECT_EQ(e.code(), platform::kBadRecordNumber);
+        EXPECT_EQ(e.location(), fileLocation(slot::kTitles, kReadOp));
+    }
+}
+
 TEST_F(StockFiles, MissingStockFileReachesTheErrorHandlerWithItsName) {
     try {
         kCopyFile.open(files, OpenMode::kReadOnly);

@@ -1,8 +1,7 @@
 #include "common/picture.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -97,12 +96,16 @@ void increment(std::string& digits) {
 std::string scaledDigits(double magnitude, int decimals) {
     constexpr int kSignificant = 15;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificant - 1, magnitude);
+    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                          std::chars_format::scientific, kSignificant - 1)
+                                .ptr;
     std::string digits;
     const char* at = buffer;
     for (; *at != 'e'; ++at)
         if (*at != '.') digits += *at;
-    const int places = std::atoi(at + 1) + decimals + 1;  // digits before the scaled point
+    int exponent = 0;
+    std::from_chars(at + (at[1] == '+' ? 2 : 1), end, exponent);
+    const int places = exponent + decimals + 1;  // digits before the scaled point
 
     if (places >= kSignificant)
         return digits + std::string(static_cast<std::size_t>(places - kSignificant), '0');
@@ -157,8 +160,13 @@ std::string formatText(const TextField& field, std::string_view text) {
 double sevenDigits(float value) {
     if (!std::isfinite(value)) return value;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(value));
-    return std::strtod(buffer, nullptr);
+    const char* const end =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                      std::chars_format::scientific, 6)
+            .ptr;
+    double seven = 0;
+    std::from_chars(buffer, end, seven);
+    return seven;
 }
 
 struct Filler {

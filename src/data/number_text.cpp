@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/run_error.h"
 
@@ -55,40 +57,81 @@ Digits significantDigits(double value, int places) {
         std::string_view(buffer, static_cast<std::size_t>(rounded.ptr - buffer)));
 }
 
+// A whole number that the precision holds exactly (below 10^7 in single
+// precision, 2^53 in double) is written as its digits, which is what the
+// general writing gives for it.
+std::optional<std::string> wholeText(double value, bool single) {
+    constexpr double kSingleLimit = 1e7;
+    constexpr double kDoubleLimit = 9007199254740992.0;
+    if (std::fabs(value) >= (single ? kSingleLimit : kDoubleLimit) || value != std::trunc(value))
+        return std::nullopt;
+    char buffer[24];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    return std::string(buffer, written.ptr);
+}
+
 }  // namespace
 
-double readNumber(std::string_view text) {
+namespace {
+
+bool isExponentLetter(char c) {
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+// The value of an unsigned number text that has few enough digits and a
+// small enough exponent: its significant digits as a whole number (exact in
+// a double) scaled by one exact power of ten, a single rounding and so the
+// value the general conversion gives. Nothing for any other text.
+std::optional<double> exactlyScaled(std::string_view text) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMostDigits = 15;
+    constexpr int kLargestPower = 22;
+    constexpr int kExponentLimit = 1000;
+    std::int64_t digits = 0;
+    int significant = 0;
+    int scale = 0;
+    bool point = false;
     std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-
-    // A whole number of up to 15 digits, what most fields hold, is exact in
-    // a double and read here without a conversion.
-    std::size_t digitsEnd = at;
-    while (digitsEnd < text.size() && isDigit(text[digitsEnd])) ++digitsEnd;
-    const bool fractionOrExponent =
-        digitsEnd < text.size() &&
-        std::string_view(".EeDd").find(text[digitsEnd]) != std::string_view::npos;
-    if (digitsEnd > at && digitsEnd - at <= 15 && !fractionOrExponent) {
-        double whole = 0;
-        for (std::size_t i = at; i < digitsEnd; ++i) whole = whole * 10 + (text[i] - '0');
-        return negative ? -whole : whole;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!isDigit(c)) break;
+        if (point) --scale;
+        if (digits == 0 && c == '0') continue;
+        if (++significant > kMostDigits) return std::nullopt;
+        digits = digits * 10 + (c - '0');
     }
+    if (at < text.size() && isExponentLetter(text[at])) {
+        std::size_t from = at + 1;
+        const bool negative = from < text.size() && text[from] == '-';
+        if (from < text.size() && (text[from] == '+' || text[from] == '-')) ++from;
+        int exponent = 0;
+        for (at = from; at < text.size() && isDigit(text[at]) && exponent < kExponentLimit; ++at)
+            exponent = exponent * 10 + (text[at] - '0');
+        scale += negative ? -exponent : exponent;
+    }
+    if (digits == 0) return 0.0;
+    if (scale < -kLargestPower || scale > kLargestPower) return std::nullopt;
+    const auto whole = static_cast<double>(digits);
+    return scale < 0 ? whole / kPowersOfTen[-scale] : whole * kPowersOfTen[scale];
+}
 
+// The value of an unsigned number text by the general conversion.
+double converted(std::string_view text) {
     // The accepted prefix is rebuilt in the form from_chars reads.
     std::string number;
-    at = takeDigits(text, at, number);
-    std::size_t mantissaDigits = number.size();
+    std::size_t at = takeDigits(text, 0, number);
     if (at < text.size() && text[at] == '.') {
         number += '.';
-        const std::size_t before = number.size();
         at = takeDigits(text, at + 1, number);
-        mantissaDigits += number.size() - before;
     }
-    if (mantissaDigits == 0) return 0;
-    if (at < text.size() &&
-        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
+    if (at < text.size() && isExponentLetter(text[at])) {
         std::size_t exponentAt = at + 1;
         std::string exponent = "e";
         if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-')) {
@@ -107,6 +150,25 @@ double readNumber(std::string_view text) {
         const double probe = std::strtod(number.c_str(), nullptr);
         value = std::isinf(probe) ? std::numeric_limits<double>::infinity() : 0.0;
     }
+    return value;
+}
+
+bool hasMantissaDigit(std::string_view text) {
+    const std::size_t at = text.starts_with('.') ? 1 : 0;
+    return at < text.size() && isDigit(text[at]);
+}
+
+}  // namespace
+
+double readNumber(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    const std::string_view magnitude = text.substr(at);
+    if (!hasMantissaDigit(magnitude)) return 0;
+    const std::optional<double> quick = exactlyScaled(magnitude);
+    const double value = quick ? *quick : converted(magnitude);
     return negative ? -value : value;
 }
 
@@ -123,6 +185,7 @@ std::string numberText(double value, Precision precision) {
     if (single) value = static_cast<float>(value);
     if (!std::isfinite(value)) throw platform::RunError(platform::kOverflow, 0);
     if (value == 0) return "0";
+    if (auto whole = wholeText(value, single)) return std::move(*whole);
 
     const int places = single ? 7 : 16;
     auto [digits, exponent] = significantDigits(std::fabs(value), places);

@@ -27,52 +27,6 @@ struct Entry {
     long from;
 };
 
-// The value of a key text, as the record layer reads numbers. The texts
-// this file holds are number texts of at most nine digits and a small
-// exponent, whose value is their digits as a whole number scaled by one
-// exact power of ten: a single rounding, so the same value the general
-// reading gives. Any other text takes the general reading.
-double keyValue(std::string_view field) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr int kMostDigits = 9;
-    constexpr int kLargestPower = 22;
-    std::size_t at = 0;
-    const bool negative = !field.empty() && field[0] == '-';
-    if (negative) ++at;
-    std::int64_t digits = 0;
-    int digitCount = 0;
-    int scale = 0;
-    bool point = false;
-    for (; at < field.size(); ++at) {
-        const char c = field[at];
-        if (data::isDigit(c)) {
-            digits = digits * 10 + (c - '0');
-            ++digitCount;
-            if (point) --scale;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (at < field.size() && field[at] == 'E' && at + 3 < field.size() &&
-        (field[at + 1] == '+' || field[at + 1] == '-') && data::isDigit(field[at + 2]) &&
-        data::isDigit(field[at + 3])) {
-        const int exponent = (field[at + 2] - '0') * 10 + (field[at + 3] - '0');
-        scale += field[at + 1] == '-' ? -exponent : exponent;
-        at += 4;
-    }
-    const bool plain = digitCount > 0 && digitCount <= kMostDigits && scale >= -kLargestPower &&
-                       scale <= kLargestPower &&
-                       field.find_first_not_of(' ', at) == std::string_view::npos;
-    if (!plain) return data::readNumber(field);
-    const auto whole = static_cast<double>(digits);
-    const double value = scale < 0 ? whole / kPowersOfTen[-scale] : whole * kPowersOfTen[scale];
-    return negative ? -value : value;
-}
-
 // The quicksort's steps (see sort_work.h) over entries 1 to n, with the
 // sentinel in entry n + 1. The scan from the left stops at the sentinel's
 // place even when the values lie below the sentinel's (a damaged record can
@@ -169,8 +123,9 @@ bool SortWork::sort(SortObserver& observer) {
 
     std::vector<Entry> entries(static_cast<std::size_t>(count_) + 2);
     for (long p = 1; p <= count_; ++p)
-        entries[static_cast<std::size_t>(p)] = {keyValue(fieldAt(p, SortWorkField::kKey)), p};
-    entries[static_cast<std::size_t>(count_) + 1] = {keyValue(kSentinelKey), count_ + 1};
+        entries[static_cast<std::size_t>(p)] = {data::readNumber(fieldAt(p, SortWorkField::kKey)),
+                                                p};
+    entries[static_cast<std::size_t>(count_) + 1] = {data::readNumber(kSentinelKey), count_ + 1};
     const bool finished = quicksortDescending(entries, count_, observer);
 
     std::string sorted(records_.size(), ' ');

@@ -80,40 +80,41 @@ bool isExponentLetter(char c) {
 }
 
 // The value of an unsigned number text that has few enough digits and a
-// small enough exponent: its significant digits as a whole number (exact in
-// a double) scaled by one exact power of ten, a single rounding and so the
-// value the general conversion gives. Nothing for any other text.
+// small enough exponent: its digits as a whole number (exact in a double)
+// scaled by one exact power of ten, a single rounding and so the value the
+// general conversion gives. Nothing for any other text.
 std::optional<double> exactlyScaled(std::string_view text) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr int kMostDigits = 15;
+    constexpr int kMostDigits = 15;  // leading zeros included
     constexpr int kLargestPower = 22;
     constexpr int kExponentLimit = 1000;
+    const char* at = text.data();
+    const char* const end = at + text.size();
     std::int64_t digits = 0;
-    int significant = 0;
+    int places = 0;
     int scale = 0;
-    bool point = false;
-    std::size_t at = 0;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
+    const auto takeDigits = [&](bool fraction) {
+        for (; at != end && isDigit(*at); ++at) {
+            if (++places > kMostDigits) return false;
+            digits = digits * 10 + (*at - '0');
+            if (fraction) --scale;
         }
-        if (!isDigit(c)) break;
-        if (point) --scale;
-        if (digits == 0 && c == '0') continue;
-        if (++significant > kMostDigits) return std::nullopt;
-        digits = digits * 10 + (c - '0');
+        return true;
+    };
+    if (!takeDigits(false)) return std::nullopt;
+    if (at != end && *at == '.') {
+        ++at;
+        if (!takeDigits(true)) return std::nullopt;
     }
-    if (at < text.size() && isExponentLetter(text[at])) {
-        std::size_t from = at + 1;
-        const bool negative = from < text.size() && text[from] == '-';
-        if (from < text.size() && (text[from] == '+' || text[from] == '-')) ++from;
+    if (at != end && isExponentLetter(*at)) {
+        const char* from = at + 1;
+        const bool negative = from != end && *from == '-';
+        if (from != end && (*from == '+' || *from == '-')) ++from;
         int exponent = 0;
-        for (at = from; at < text.size() && isDigit(text[at]) && exponent < kExponentLimit; ++at)
-            exponent = exponent * 10 + (text[at] - '0');
+        for (at = from; at != end && isDigit(*at) && exponent < kExponentLimit; ++at)
+            exponent = exponent * 10 + (*at - '0');
         scale += negative ? -exponent : exponent;
     }
     if (digits == 0) return 0.0;

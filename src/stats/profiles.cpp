@@ -23,10 +23,6 @@ std::size_t index(data::Period period) {
     return static_cast<std::size_t>(period);
 }
 
-bool priced(const data::CopyRecord& copy, data::CopyField field) {
-    return !copy.trimmed(field).empty() && copy.number(field) != 0;
-}
-
 constexpr double kNotForSale = 1;
 
 }  // namespace
@@ -40,7 +36,7 @@ double PriceTotals::average() const {
     return ratio(sum, count);
 }
 
-void MovieProfile::add(const data::CopyRecord& copy) {
+PeriodFigures MovieProfile::add(const data::CopyRecord& copy) {
     ++copies;
     switch (data::copyStatus(copy)) {
         case data::CopyStatus::kCheckedOut:
@@ -62,14 +58,21 @@ void MovieProfile::add(const data::CopyRecord& copy) {
             break;
     }
     using data::CopyField;
-    if (priced(copy, CopyField::kCost)) cost.add(copy.number(CopyField::kCost));
-    if (priced(copy, CopyField::kRetailPrice)) retail.add(copy.number(CopyField::kRetailPrice));
-    if (priced(copy, CopyField::kSalePrice) && copy.number(CopyField::kSaleType) != kNotForSale)
-        sale.add(copy.number(CopyField::kSalePrice));
+    // A blank price reads as 0: no price.
+    if (const double price = copy.number(CopyField::kCost); price != 0) cost.add(price);
+    if (const double price = copy.number(CopyField::kRetailPrice); price != 0) retail.add(price);
+    if (const double price = copy.number(CopyField::kSalePrice);
+        price != 0 && copy.number(CopyField::kSaleType) != kNotForSale)
+        sale.add(price);
+    PeriodFigures figures;
     for (const data::Period period : data::kPeriods) {
-        rentals[index(period)] += copy.number(data::rentalsField(period));
-        dollars[index(period)] += copy.number(data::takingsField(period));
+        const std::size_t p = index(period);
+        figures.rentals[p] = copy.number(data::rentalsField(period));
+        figures.dollars[p] = copy.number(data::takingsField(period));
+        rentals[p] += figures.rentals[p];
+        dollars[p] += figures.dollars[p];
     }
+    return figures;
 }
 
 double MovieProfile::percentOfCopies(double x) const {
@@ -106,9 +109,9 @@ std::string ageBandName(int band) {
 }
 
 void Profiles::add(const data::CopyRecord& copy, const ProfileCodes& codes) {
-    movies_.add(copy);
-    const double rents = copy.number(data::rentalsField(period_));
-    const double takings = copy.number(data::takingsField(period_));
+    const PeriodFigures figures = movies_.add(copy);
+    const double rents = figures.rentals[index(period_)];
+    const double takings = figures.dollars[index(period_)];
     for (const auto& [kind, code] : {std::pair{ProfileKind::kCategory, codes.category},
                                      std::pair{ProfileKind::kRating, codes.rating},
                                      std::pair{ProfileKind::kMediaType, codes.mediaType},

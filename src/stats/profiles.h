@@ -26,6 +26,12 @@ struct PriceTotals {
 
 inline constexpr int kStores = 9;
 
+// A copy's rentals and takings, by period.
+struct PeriodFigures {
+    std::array<double, 3> rentals{};
+    std::array<double, 3> dollars{};
+};
+
 struct MovieProfile {
     double copies = 0;
     double checkedOut = 0;
@@ -39,7 +45,8 @@ struct MovieProfile {
     std::array<double, 3> rentals{};  // by period
     std::array<double, 3> dollars{};
 
-    void add(const data::CopyRecord& copy);
+    // Gives back the copy's figures by period as they were added.
+    PeriodFigures add(const data::CopyRecord& copy);
 
     // x as a percentage of the copies.
     double percentOfCopies(double x) const;

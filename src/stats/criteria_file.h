@@ -1,19 +1,12 @@
 #pragma once
 // The answers of the criteria form as a file, for a report run without the
 // screen (from cron at night): one `key = value` line per answer, blank
-// lines and lines starting with "#" ignored. The keys name the form's
-// fields; an answer the file leaves out keeps the value the form starts
-// with. Every value meets the same rules as the typed answer (see
-// criteria_answers.h); page 1's answers are taken first, then, as on
-// entering page 2, a short range sets the counts, then page 2's answers.
-//
-//   start_movie     end_movie      statistic         period
-//   purchased_before purchased_after rented_after
-//   include_in      include_out    include_sold      include_damaged
-//   include_other_store            condensed_print   special_print
-//   titles_or_copies top_count     bottom_count      not_rented_since
-//   movie_profile   category_profile rating_profile  media_type_profile
-//   price_code_profile age_profile
+// lines and lines starting with "#" ignored. The keys (kMovieKeys,
+// kListingKeys) name the form's fields; an answer the file leaves out keeps
+// the value the form starts with. Every value meets the same rules as the
+// typed answer (criteria_answers.h); page 1's answers are taken first,
+// then, as on entering page 2, a short range sets the counts, then page
+// 2's answers.
 
 #include <array>
 #include <stdexcept>

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "common/dates.h"
+#include "common/key_value_lines.h"
 #include "common/screen.h"
 #include "platform/glyphs.h"
 #include "platform/visible_text.h"
@@ -31,13 +32,6 @@ constexpr long kLongestEscapeWait = 5000;
 struct BadValue {
     std::string message;
 };
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -86,7 +80,7 @@ std::string printerDestination(std::string_view value) {
     for (std::string_view kind : {"file:", "pipe:", "device:", "pdf:"}) {
         if (value.size() > kind.size() &&
             platform::inCapitals(value.substr(0, kind.size())) == platform::inCapitals(kind))
-            return std::string(kind) + std::string(trim(value.substr(kind.size())));
+            return std::string(kind) + std::string(trimmedBlanks(value.substr(kind.size())));
     }
     throw BadValue{"printer must be file:PATH, pipe:COMMAND, device:PATH or pdf:PATH, not " +
                    quoted(value)};
@@ -98,7 +92,7 @@ std::optional<std::string> alsaDevice(std::string_view value) {
     if (word == "BELL") return std::nullopt;
     if (word == kAlsa) return "default";
     if (word.starts_with(std::string(kAlsa) + ":")) {
-        const std::string_view device = trim(value.substr(kAlsa.size() + 1));
+        const std::string_view device = trimmedBlanks(value.substr(kAlsa.size() + 1));
         if (!device.empty()) return std::string(device);
     }
     throw BadValue{"sound_device must be bell, alsa or alsa:DEVICE, not " + quoted(value)};
@@ -268,35 +262,21 @@ std::optional<std::string> decodeMacro(std::string_view text) {
 
 std::variant<Settings, SettingsError> parseSettings(std::string_view text,
                                                     const std::string& name) {
-    // Editors on other systems may start the file with a UTF-8 byte order
-    // mark, which is no part of the first key.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Settings settings;
-    std::map<std::string, int, std::less<>> seenOnLine;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto end = text.find('\n');
-        const std::string_view line = trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.empty() || line.front() == '#') continue;
-
+    for (const KeyValueLine& line : keyValueLines(text)) {
         // The message quotes the line, which may hold any bytes at all.
         auto fail = [&](const std::string& message) {
             return SettingsError{
-                platform::visibleText(name + ":" + std::to_string(lineNumber) + ": " + message)};
+                platform::visibleText(name + ":" + std::to_string(line.number) + ": " + message)};
         };
-        const auto equals = line.find('=');
-        const std::string_view key = trim(line.substr(0, equals));
-        if (equals == std::string_view::npos || key.empty())
-            return fail("expected \"key = value\", found " + quoted(line));
-        const auto setter = setters().find(key);
-        if (setter == setters().end()) return fail("unknown setting " + quoted(key));
-        if (auto seen = seenOnLine.find(key); seen != seenOnLine.end())
-            return fail(quoted(key) + " is already set on line " + std::to_string(seen->second));
-        seenOnLine.emplace(std::string(key), lineNumber);
+        if (!line.wellFormed()) return fail("expected \"key = value\", found " + quoted(line.text));
+        const auto setter = setters().find(line.key);
+        if (setter == setters().end()) return fail("unknown setting " + quoted(line.key));
+        if (line.earlierLine)
+            return fail(quoted(line.key) + " is already set on line " +
+                        std::to_string(*line.earlierLine));
         try {
-            setter->second(settings, key, trim(line.substr(equals + 1)));
+            setter->second(settings, line.key, line.value);
         } catch (const BadValue& bad) {
             return fail(bad.message);
         }

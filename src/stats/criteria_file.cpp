@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/fieldeditor.h"
+#include "common/key_value_lines.h"
 #include "data/number_text.h"
 #include "stats/criteria_answers.h"
 
@@ -24,38 +25,27 @@ const std::array<std::string_view, kListingFields> kListingKeys{
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r";
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+bool known(std::string_view key) {
+    const auto among = [&](const auto& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    return among(kMovieKeys) || among(kListingKeys);
 }
 
 // The file's values by key, each key given once and known.
 std::map<std::string, std::string, std::less<>> valuesByKey(std::string_view text) {
     std::map<std::string, std::string, std::less<>> values;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos)
-            throw CriteriaFileError("line " + std::to_string(lineNumber) +
+    for (const common::KeyValueLine& line : common::keyValueLines(text)) {
+        if (!line.wellFormed())
+            throw CriteriaFileError("line " + std::to_string(line.number) +
                                     " is not \"key = value\"");
-        const std::string key(trimmed(line.substr(0, equals)));
-        if (!values.emplace(key, trimmed(line.substr(equals + 1))).second)
-            throw CriteriaFileError(key + ": given twice");
-    }
-    for (const auto& [key, value] : values) {
-        const auto known = [&](const auto& keys) {
-            return std::find(keys.begin(), keys.end(), key) != keys.end();
-        };
-        if (!known(kMovieKeys) && !known(kListingKeys))
-            throw CriteriaFileError(key + ": no such answer");
+        const std::string key(line.key);
+        if (!known(key)) throw CriteriaFileError(key + ": no such answer");
+        if (line.earlierLine)
+            throw CriteriaFileError(key + ": given twice (lines " +
+                                    std::to_string(*line.earlierLine) + " and " +
+                                    std::to_string(line.number) + ")");
+        values.emplace(key, line.value);
     }
     return values;
 }

@@ -1,10 +1,10 @@
 #include "stats/scheduled_report.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include "common/errors.h"
 #include "common/startup.h"
+#include "platform/posix_file_system.h"
 #include "platform/run_error.h"
 #include "stats/criteria_file.h"
 #include "stats/criteria_form.h"
@@ -60,10 +60,14 @@ class ProgressLine final : public ReportView {
     bool shown_ = false;
 };
 
+// A directory would read as an empty file, and so as the report of the
+// form's starting answers: it is refused like a file that is not there.
 std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw CriteriaFileError("cannot be read");
-    return {std::istreambuf_iterator<char>(in), {}};
+    try {
+        return platform::PosixFileSystem().readWhole(path);
+    } catch (const platform::FileError& error) {
+        throw CriteriaFileError(std::string("cannot be read: ") + std::strerror(error.error()));
+    }
 }
 
 // The run-time failure in one line, as the error screen tells it: its

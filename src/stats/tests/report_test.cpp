@@ -702,7 +702,7 @@ TEST(ScheduledReport, EndsWithAStatusAndOneLineThatSaysWhy) {
         {"a key the form does not have", "sort_by = 2", kCriteriaRefused,
          file + "sort_by: no such answer"},
         {"a key given twice", "period = A\nperiod = B", kCriteriaRefused,
-         file + "period: given twice"},
+         file + "period: given twice (lines 1 and 2)"},
         {"a line without a value", "period A", kCriteriaRefused,
          file + "line 1 is not \"key = value\""},
     };
@@ -724,7 +724,11 @@ TEST(ScheduledReport, FailuresOfTheFilesAndThePrinterEndItWithTheirError) {
         int status = -1;
         EXPECT_TRUE(f.h.run([&] { status = runScheduledReport(f.h.frame(), f.path(), nullptr); }));
         EXPECT_EQ(status, kCriteriaRefused);
-        EXPECT_EQ(f.h.frame().exitReason, f.path() + ": cannot be read");
+        EXPECT_EQ(f.h.frame().exitReason, f.path() + ": cannot be read: No such file or directory");
+        EXPECT_TRUE(
+            f.h.run([&] { status = runScheduledReport(f.h.frame(), f.dir.prefix(), nullptr); }));
+        EXPECT_EQ(status, kCriteriaRefused) << "a directory is no file of answers";
+        EXPECT_EQ(f.output(), "");
     }
     for (const char* file : {"MOVIES.FIL", "TITLES.FIL"}) {
         ScheduledStock f;

@@ -231,7 +231,7 @@ void confirmRemoval(CustomerProgram& program) {
         program.frame,
         {character('N'), character('2'), platform::kEsc, character('Y'), character('1')});
     if (key == character('Y') || key == character('1'))
-        removeCustomer(program, program.state.customerNumber);
+        program.ranUnlessGivenUp([&] { removeCustomer(program, program.state.customerNumber); });
 }
 
 void removeCustomer(CustomerProgram& program, long number) {

@@ -44,7 +44,9 @@ void newCustomerDefaults(CustomerProgram& program);
 // The remove function's summary of the selected customer (rows 6-15).
 void customerSummary(CustomerProgram& program);
 
-// Asks whether to remove the selected customer and removes it on yes.
+// Asks whether to remove the selected customer and removes it on yes. A
+// removal that waits for another workstation before it has changed
+// anything may be given up (common/lock_wait.h): the customer stays.
 void confirmRemoval(CustomerProgram& program);
 
 // Removes customer `number` of the current store: its index entries, both

@@ -165,13 +165,18 @@ void EditorPage::goingBack() {
 }
 
 // The leave routine shared by the pages: pending changes are saved by the
-// page. False when the page's check refused.
+// page. False when the page's check refused, or when the user gave the save
+// up while it waited for another workstation: nothing is written then, and
+// the changes stay pending on the page.
 bool EditorPage::leave() {
     auto& editor = program_.editor;
     if (!editor.changesPending) return true;
     editor.changesPending = false;
     show(editor.currentField);
-    return save();
+    bool saved = false;
+    if (program_.ranUnlessGivenUp([&] { saved = save(); })) return saved;
+    editor.changesPending = true;
+    return false;
 }
 
 // Prompted fields the cursor can reach, counted up to `enough`.

@@ -43,7 +43,12 @@ Place addFunction(CustomerProgram& program, AddStart start) {
     state.newCustomerStored = false;
     state.customerNumber = 0;
     storePromptForNewCustomer(program);
-    numberPrompt(program, freeCellSearch(program));
+    // The search may wait for another workstation to move the scan start;
+    // given up, the add begins again at its store prompt.
+    long suggestion = 0;
+    if (!program.ranUnlessGivenUp([&] { suggestion = freeCellSearch(program); }))
+        return Place::AddStorePrompt;
+    numberPrompt(program, suggestion);
     newCustomerDefaults(program);
     runEditorFromPage1(program);
     if (!state.customerSaved) state.customerNumber = 0;

@@ -1,6 +1,5 @@
 #include "customer/menu.h"
 
-#include <chrono>
 #include <string>
 #include <utility>
 
@@ -70,11 +69,12 @@ void paintMenu(CustomerProgram& program) {
 // SKIP.DTA is written whole, so a workstation writing its own copy would
 // undo the marks another one set meanwhile: under the file's claim, only
 // the marks this run changed go into the table as the file holds it now.
+// The claim is waited for while another workstation saves; nothing is
+// written before it comes, so the wait may be given up.
 void saveSkipTableChanges(CustomerProgram& program) {
-    constexpr std::chrono::milliseconds kClaimRetry{100};
     data::FileClaim claim(program.files, data::files::kSkip);
-    while (!claim.tryTake(program.workstationName()))
-        program.frame.console.clock.sleep(kClaimRetry);
+    const auto take = [&] { return claim.tryTake(program.workstationName()); };
+    if (!take()) program.lockWaits.waitFor(take, true);
     auto& table = program.block().skipTable;
     data::SkipTable merged = program.files.exists(data::files::kSkip)
                                  ? data::loadSkipTable(program.files)
@@ -114,7 +114,11 @@ Place menuEntry(CustomerProgram& program) {
     // A failed save goes to the error screen, whose reset comes back here:
     // the save is given up first, or a disk that stays full would send
     // every reset into the same failing save.
-    if (std::exchange(state.skipTableChanged, false)) saveSkipTableChanges(program);
+    // One given up while it waited for another workstation is tried again
+    // at the next menu entry.
+    if (std::exchange(state.skipTableChanged, false) &&
+        !program.ranUnlessGivenUp([&] { saveSkipTableChanges(program); }))
+        state.skipTableChanged = true;
     state.customerSaved = false;
     state.terminalNumber = data::readNumber(block.settings[common::setting::kTerminalNumber]);
     state.levelAsked = false;

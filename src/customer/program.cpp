@@ -35,7 +35,8 @@ CustomerProgram::CustomerProgram(common::Frame& frame, platform::FileSystem& fil
     : CustomerProgram(frame, &fileSystem) {}
 
 CustomerProgram::CustomerProgram(common::Frame& frame, platform::FileSystem* fileSystem)
-    : frame(frame), fieldEditor(frame), files(dataFilesOf(frame, fileSystem)) {
+    : frame(frame), fieldEditor(frame), lockWaits(frame), files(dataFilesOf(frame, fileSystem)) {
+    files.setLockWaiter(&lockWaits);
     // The customer and store the rentals program handed over.
     state.customerNumber = handedCustomer(frame.block.customerNumber);
     state.storeText = frame.block.storeText;

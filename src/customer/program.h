@@ -41,10 +41,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/fieldeditor.h"
 #include "common/frame.h"
 #include "common/handoff.h"
+#include "common/lock_wait.h"
 #include "common/screen.h"
 #include "common/waits.h"
 #include "customer/flow.h"
@@ -68,8 +70,11 @@ struct CustomerProgram {
     EditorState editor;
     // The one field editor, with the program's break and command screens.
     common::FieldEditor fieldEditor;
+    // How the program waits for a lock another workstation holds.
+    common::LockWaitScreen lockWaits;
     // The data directory's files in their handle slots: KEYS.FIL, and the
-    // customer files and indexes of the current store.
+    // customer files and indexes of the current store; their locks wait
+    // through lockWaits.
     data::DataFiles files;
     // The customer record A read last from customer file A, by whatever
     // read it (lookup, free cell search, stepping, removal), or written last
@@ -110,6 +115,13 @@ struct CustomerProgram {
     // F5/F6 step through customers only while editing outside a call from
     // the rentals program.
     bool steppingOffered() const;
+    // Runs an operation that the user may give up while it waits for a lock,
+    // as long as it has written nothing (common/lock_wait.h); false when the
+    // user gave it up.
+    template <typename Operation>
+    bool ranUnlessGivenUp(Operation&& operation) {
+        return common::ranUnlessGivenUp(files, std::forward<Operation>(operation));
+    }
     // Leaves a short message for the hand-off's message delay; keys typed
     // meanwhile stay typed ahead.
     void pauseForMessage(int times = 1) { common::pauseForMessage(frame, times); }

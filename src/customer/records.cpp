@@ -148,6 +148,11 @@ void saveCustomerFromPage1(CustomerProgram& program) {
     std::optional<data::RecordLock> claim;
     if (first) {
         claimEmptyCell(program, claim);
+        // The counters are locked before anything is written: a wait for
+        // another workstation that holds them may then be given up with
+        // nothing written. (Their update takes the lock once more.)
+        const data::RecordLock counting(program.files, data::slot::kKeys,
+                                        data::storeCountersRecord(state.storeNumber));
         writeRecordB(program);
         state.newCustomerStored = true;
         const auto counters =

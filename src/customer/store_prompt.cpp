@@ -70,8 +70,9 @@ void run(CustomerProgram& program, const Variant& variant) {
         }
         state.storeText = store;
         state.storeNumber = static_cast<int>(data::readWhole(store));
-        program.holdStore();
-        return;
+        // A store being re-indexed is waited for; given up, the store is
+        // asked for again.
+        if (program.ranUnlessGivenUp([&] { program.holdStore(); })) return;
     }
 }
 

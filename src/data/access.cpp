@@ -43,9 +43,10 @@ void writeBlanks(platform::OpenFile& file, long long from, long long to) {
 // could blank a record that another workstation appended after this one
 // looked at the file's length (two customers added past the end of a
 // customer file at once).
+// The turn is given back when it ends; it is taken by the caller.
 class GrowthTurn {
   public:
-    explicit GrowthTurn(platform::OpenFile& file) : file_(file) { file_.lock(kGrowthTurnByte, 1); }
+    explicit GrowthTurn(platform::OpenFile& file) : file_(file) {}
     ~GrowthTurn() { file_.unlock(kGrowthTurnByte, 1); }
     GrowthTurn(const GrowthTurn&) = delete;
     GrowthTurn& operator=(const GrowthTurn&) = delete;
@@ -259,9 +260,11 @@ void DataFiles::writeRecords(int slotNumber, long first, std::span<const char> r
         long long size = file.size();
         std::optional<GrowthTurn> turn;
         if (network_ && end > size) {
+            waitForLock(file, kGrowthTurnByte, 1, LockKind::kExclusive);
             turn.emplace(file);
             size = file.size();  // as it is now that no other workstation is growing it
         }
+        ++writes_;
         // The blanks go in before the record, so the file never looks
         // longer than what is written.
         if (size < start) writeBlanks(file, size, start);
@@ -313,7 +316,31 @@ void DataFiles::writeLines(std::string_view name, std::span<const std::string> l
         content += "\r\n";
     }
     const std::string path = fileSystem_.resolveCase(requested);
+    ++writes_;
     attempt(slot::kText, kTextWriteOp, requested, [&] { fileSystem_.replaceWhole(path, content); });
+}
+
+void DataFiles::waitForLock(platform::OpenFile& file, long long start, long long length,
+                            LockKind kind) {
+    const bool shared = kind == LockKind::kShared;
+    const auto take = [&] {
+        return shared ? file.tryLockShared(start, length) : file.tryLock(start, length);
+    };
+    if (take()) return;
+    if (lockWaiter_ != nullptr) {
+        lockWaiter_->waitFor(take, givingUpUntilWrite_ == writes_);
+    } else if (shared) {
+        file.lockShared(start, length);
+    } else {
+        file.lock(start, length);
+    }
+}
+
+GiveUpPoint::GiveUpPoint(DataFiles& files)
+    : files_(files), outer_(std::exchange(files.givingUpUntilWrite_, files.writes_)) {}
+
+GiveUpPoint::~GiveUpPoint() {
+    files_.givingUpUntilWrite_ = outer_;
 }
 
 std::unique_ptr<platform::OpenFile> DataFiles::lockByte(int slotNumber, long long byte,
@@ -323,7 +350,7 @@ std::unique_ptr<platform::OpenFile> DataFiles::lockByte(int slotNumber, long lon
     return attempt(slotNumber, kWriteOp, h.recorded, [&]() -> std::unique_ptr<platform::OpenFile> {
         std::unique_ptr<platform::OpenFile> holder = h.file->duplicate();
         if (kind == ByteLock::kShared) {
-            holder->lockShared(byte, 1);
+            waitForLock(*holder, byte, 1, LockKind::kShared);
         } else if (!holder->tryLock(byte, 1)) {
             return nullptr;
         }
@@ -348,7 +375,7 @@ RecordLock::RecordLock(DataFiles& files, int slotNumber, long number) {
         // A duplicate shares the open file, and with it the lock, but stays
         // valid when the slot is closed or re-opened while the lock is held.
         std::unique_ptr<platform::OpenFile> duplicate = h.file->duplicate();
-        duplicate->lock(offset, length_);
+        files.waitForLock(*duplicate, offset, length_, DataFiles::LockKind::kExclusive);
         files.locks_.emplace(key_, DataFiles::HeldLock{std::move(duplicate), 1});
     });
     files_ = &files;

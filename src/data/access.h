@@ -29,12 +29,19 @@
 // slots) are serialised between workstations with RecordLock; in
 // single-user mode a RecordLock does nothing.
 //
+// Waiting for a lock. A lock another workstation holds is waited for
+// through the DataFiles' LockWaiter, which a program with a screen gives
+// (common/lock_wait.h), so the user hears of a long wait and may give up an
+// operation that has written nothing yet (GiveUpPoint); without one, the
+// wait blocks until the lock comes.
+//
 // Location numbers on the error screen: a failure here reports
 // 1000 + 10 x slot + the operation (1 open, 2 read, 3 write, 4 flush, 5 text
 // read, 6 text write), so "ON LINE NUMBER 1073" is a write to slot 7.
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,6 +122,17 @@ constexpr int fileLocation(int slot, int operation) {
     return 1000 + 10 * slot + operation;
 }
 
+// How a program waits for a lock that another open file holds.
+class LockWaiter {
+  public:
+    virtual ~LockWaiter() = default;
+    // Runs once `take` has found the lock held: tries `take` again until it
+    // gives true. With `mayGiveUp` the operation that waits has written
+    // nothing yet, and the waiter may end the wait by throwing instead, for
+    // that operation to catch.
+    virtual void waitFor(const std::function<bool()>& take, bool mayGiveUp) = 0;
+};
+
 class DataFiles {
   public:
     // `directory` is put directly in front of every file name (nothing is
@@ -129,6 +147,9 @@ class DataFiles {
     DataFiles& operator=(const DataFiles&) = delete;
 
     platform::FileSystem& fileSystem() const { return fileSystem_; }
+    // What every lock taken through these files waits through from now on
+    // (it must outlive them); null: a wait blocks until the lock comes.
+    void setLockWaiter(LockWaiter* waiter) { lockWaiter_ = waiter; }
     const std::string& directory() const { return directory_; }
     bool networkMode() const { return network_; }
     std::string fullName(std::string_view name) const;
@@ -207,6 +228,7 @@ class DataFiles {
   private:
     friend class RecordLock;
     friend class FileClaim;
+    friend class GiveUpPoint;
 
     struct Handle {
         std::unique_ptr<platform::OpenFile> file;
@@ -221,6 +243,10 @@ class DataFiles {
     const Handle& openHandle(int slot) const;
     void noteUse(const Handle& h);
     [[noreturn]] void fail(int slot, int operation, const std::string& path, int error) const;
+    // Takes an exclusive (or shared) lock on a byte range of `file`,
+    // waiting while another open file stands in its way.
+    enum class LockKind { kExclusive, kShared };
+    void waitForLock(platform::OpenFile& file, long long start, long long length, LockKind kind);
     // Runs a file operation; its failure is the run-time error of the slot
     // and operation, naming the file.
     template <typename Action>
@@ -240,6 +266,27 @@ class DataFiles {
     };
     using LockKey = std::tuple<platform::FileIdentity, long long>;
     std::map<LockKey, HeldLock> locks_;
+    LockWaiter* lockWaiter_ = nullptr;
+    // Writes begun through these files, and their number when the
+    // innermost GiveUpPoint began (none: nothing may be given up).
+    long writes_ = 0;
+    std::optional<long> givingUpUntilWrite_;
+};
+
+// An operation (a save, a removal, choosing a store) that the user may give
+// up while it waits for a lock, for as long as it has written nothing: a
+// wait after its first write goes on until the lock comes, so nothing is
+// ever left half written. Points nest; the innermost one counts.
+class GiveUpPoint {
+  public:
+    explicit GiveUpPoint(DataFiles& files);
+    ~GiveUpPoint();
+    GiveUpPoint(const GiveUpPoint&) = delete;
+    GiveUpPoint& operator=(const GiveUpPoint&) = delete;
+
+  private:
+    DataFiles& files_;
+    std::optional<long> outer_;
 };
 
 // Every workstation that grows a shared file holds a lock on this byte of

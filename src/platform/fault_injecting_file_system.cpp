@@ -42,6 +42,10 @@ class FaultInjectingFile final : public OpenFile {
         owner_.attempt(FileOperation::kLock);
         return file_->tryLock(start, length);
     }
+    bool tryLockShared(long long start, long long length) override {
+        owner_.attempt(FileOperation::kLock);
+        return file_->tryLockShared(start, length);
+    }
     void unlock(long long start, long long length) override { file_->unlock(start, length); }
     std::unique_ptr<OpenFile> duplicate() override {
         return std::make_unique<FaultInjectingFile>(file_->duplicate(), owner_);

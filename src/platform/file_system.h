@@ -90,6 +90,9 @@ class OpenFile {
     // An exclusive lock on a byte range when no other open file holds any of
     // it; false, with nothing locked, when one does. Never waits.
     virtual bool tryLock(long long start, long long length) = 0;
+    // A shared lock on a byte range when no other open file holds any of it
+    // exclusively; false, with nothing locked, when one does. Never waits.
+    virtual bool tryLockShared(long long start, long long length) = 0;
     // Never fails: a lock that cannot be given back ends with the file.
     virtual void unlock(long long start, long long length) = 0;
     // The same open file once more (sharing its position and locks), which

@@ -85,12 +85,11 @@ class PosixFile final : public OpenFile {
     }
 
     bool tryLock(long long start, long long length) override {
-        struct flock request = byteRange(F_WRLCK, start, length);
-        while (::fcntl(fd_, F_OFD_SETLK, &request) != 0) {
-            if (errno == EAGAIN || errno == EACCES) return false;
-            if (errno != EINTR) fail("lock");
-        }
-        return true;
+        return lockIfFree(F_WRLCK, start, length);
+    }
+
+    bool tryLockShared(long long start, long long length) override {
+        return lockIfFree(F_RDLCK, start, length);
     }
 
     void unlock(long long start, long long length) override {
@@ -125,6 +124,15 @@ class PosixFile final : public OpenFile {
         while (::fcntl(fd_, F_OFD_SETLKW, &request) != 0) {
             if (errno != EINTR) fail("lock");
         }
+    }
+
+    bool lockIfFree(short type, long long start, long long length) {
+        struct flock request = byteRange(type, start, length);
+        while (::fcntl(fd_, F_OFD_SETLK, &request) != 0) {
+            if (errno == EAGAIN || errno == EACCES) return false;
+            if (errno != EINTR) fail("lock");
+        }
+        return true;
     }
 
     static off_t at(long long offset, std::size_t done) {

@@ -9,6 +9,7 @@
 
 #include "common/dates.h"
 #include "common/screen.h"
+#include "customer/add_remove.h"
 #include "customer/editor.h"
 #include "customer_fixture.h"
 #include "data/options.h"
@@ -50,6 +51,19 @@ class EditorFixture : public CustomerFixture {
         loadCustomer(p, customer);
         p.state.editorPage = page;
         // As the screens before the editor left it.
+        common::capsAndNumLock(h.keyboard());
+    }
+
+    // The editor on a new customer in cell `cell`, as the add function
+    // starts it after its number prompt.
+    void editNewCustomer(long cell) {
+        CustomerProgram& p = programInStore(kStore);
+        p.state.highestNumber = counters(kStore).highestNumber;
+        p.state.customerNumber = cell;
+        p.state.newCustomerStored = false;
+        p.state.customerSaved = false;
+        newCustomerDefaults(p);
+        p.state.editorPage = 1;
         common::capsAndNumLock(h.keyboard());
     }
 

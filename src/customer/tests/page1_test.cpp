@@ -294,14 +294,7 @@ class NewCustomer : public ::testing::Test, public EditorFixture {
   protected:
     NewCustomer() {
         fileCustomers(2);
-        CustomerProgram& p = programInStore(1);
-        p.state.highestNumber = 2;
-        p.state.customerNumber = 4;
-        p.state.newCustomerStored = false;
-        p.state.customerSaved = false;
-        newCustomerDefaults(p);
-        p.state.editorPage = 1;
-        common::capsAndNumLock(h.keyboard());
+        editNewCustomer(4);
     }
 };
 

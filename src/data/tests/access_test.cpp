@@ -9,6 +9,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -482,6 +484,94 @@ TEST_F(DataFilesTest, ALockNamesItsFileForTheErrorScreen) {
     RecordLock lock(network, 3, 1);
     EXPECT_EQ(errors.recordedFile, dir.prefix() + "T.FIL");
     EXPECT_EQ(runError([&] { RecordLock bad(network, 3, 0); }).code(), 63);
+}
+
+// Stands for a program's screen: notes whether the operation that waits
+// could be given up, and has the other workstation give the lock back.
+class NotingWaiter final : public LockWaiter {
+  public:
+    void waitFor(const std::function<bool()>& take, bool mayGiveUp) override {
+        offers.push_back(mayGiveUp);
+        EXPECT_FALSE(take()) << "taken while the other still holds it";
+        release();
+        EXPECT_TRUE(take());
+    }
+    std::function<void()> release;
+    std::vector<bool> offers;
+};
+
+// Another workstation holds record 2 of T.FIL; this one writes (or not)
+// and then locks the record inside give-up points (or not).
+TEST_F(DataFilesTest, AWaitMayBeGivenUpOnlyBeforeTheFirstWriteOfItsOperation) {
+    struct Case {
+        const char* what;
+        bool point;
+        bool writeFirst;
+        bool innerPoint;  // begun after the write
+        bool offered;
+    };
+    for (const Case& c : {
+             Case{"no operation to give up", false, false, false, false},
+             Case{"nothing written yet", true, false, false, true},
+             Case{"a record written first", true, true, false, false},
+             Case{"an operation begun after the write", true, true, true, true},
+         }) {
+        dir.write("T.FIL", std::string(3 * kLength, ' '));
+        DataFiles other(dir.prefix(), true, errors);
+        other.open(3, "T.FIL", kLength);
+        std::optional<RecordLock> held(std::in_place, other, 3, 2);
+        DataFiles network(dir.prefix(), true, errors);
+        NotingWaiter waiter;
+        waiter.release = [&] { held.reset(); };
+        network.setLockWaiter(&waiter);
+        network.open(3, "T.FIL", kLength);
+        {
+            std::optional<GiveUpPoint> outer;
+            if (c.point) outer.emplace(network);
+            if (c.writeFirst) network.write(3, 1, recordOf("first"));
+            std::optional<GiveUpPoint> inner;
+            if (c.innerPoint) inner.emplace(network);
+            RecordLock lock(network, 3, 2);
+            EXPECT_TRUE(lockedForOthers(dir.path() / "T.FIL", 2)) << c.what;
+        }
+        EXPECT_EQ(waiter.offers, std::vector<bool>{c.offered}) << c.what;
+    }
+}
+
+// The record locks, a workstation's hold on a store and the turn to grow
+// a file all wait through the waiter, so none can wait without a word.
+TEST_F(DataFilesTest, EveryLockThatWaitsWaitsThroughTheWaiter) {
+    struct Case {
+        const char* what;
+        long long byte;
+        std::function<void(DataFiles&)> take;
+    };
+    for (const Case& c : {
+             Case{"record lock", 0, [](DataFiles& f) { RecordLock lock(f, 3, 1); }},
+             Case{"hold on a byte, shared", kGrowthTurnByte + 1,
+                  [](DataFiles& f) {
+                      f.lockByte(3, kGrowthTurnByte + 1, DataFiles::ByteLock::kShared);
+                  }},
+             Case{"turn to grow the file", kGrowthTurnByte,
+                  [](DataFiles& f) { f.write(3, 5, recordOf("five")); }},
+         }) {
+        dir.write("T.FIL", std::string(kLength, ' '));
+        const auto path = dir.path() / "T.FIL";
+        const int holder = ::open(path.c_str(), O_RDWR);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = static_cast<off_t>(c.byte);
+        range.l_len = c.byte == 0 ? static_cast<off_t>(kLength) : 1;
+        ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &range), 0) << c.what;
+        DataFiles network(dir.prefix(), true, errors);
+        NotingWaiter waiter;
+        waiter.release = [&] { ::close(holder); };
+        network.setLockWaiter(&waiter);
+        network.open(3, "T.FIL", kLength);
+        c.take(network);
+        EXPECT_EQ(waiter.offers.size(), 1u) << c.what;
+    }
 }
 
 }  // namespace

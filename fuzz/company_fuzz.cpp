@@ -12,28 +12,16 @@
 
 #include "data/company_file.h"
 #include "fuzz_support.h"
-#include "platform/run_error.h"
 #include "tools/check_settings.h"
 
 using namespace reelkeep;
 
 namespace {
 
-template <typename Load>
-bool loaded(Load load) {
-    try {
-        load();
-        return true;
-    } catch (const platform::RunError& error) {
-        fuzz::require(error.code() == platform::kInputPastEnd, "a short file is input past end");
-        return false;
-    }
-}
-
 void checkCompany(data::DataFiles& files) {
     data::CompanySettings settings;
     data::CompanyTable table;
-    if (!loaded([&] { data::loadCompany(files, settings, table); })) return;
+    if (!fuzz::loadsWhole([&] { data::loadCompany(files, settings, table); })) return;
     const int blankLines = data::titlesPrintoutBlankLines(settings);
     fuzz::require(blankLines >= 0 && blankLines < 12, "the printout's blank lines are 0-11");
     data::saveCompany(files, settings, table);
@@ -46,7 +34,7 @@ void checkCompany(data::DataFiles& files) {
 
 void checkDaily(data::DataFiles& files) {
     data::DailyValues values;
-    if (!loaded([&] { data::loadDaily(files, values); })) return;
+    if (!fuzz::loadsWhole([&] { data::loadDaily(files, values); })) return;
     data::saveDaily(files, values);
     data::DailyValues again;
     data::loadDaily(files, again);

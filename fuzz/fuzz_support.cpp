@@ -5,12 +5,23 @@
 
 #include "data/indexes.h"
 #include "data/stock.h"
+#include "platform/run_error.h"
 
 namespace reelkeep::fuzz {
 
 MemoryFileSystem& memoryFiles() {
     static MemoryFileSystem files;
     return files;
+}
+
+bool loadsWhole(const std::function<void()>& load) {
+    try {
+        load();
+        return true;
+    } catch (const platform::RunError& error) {
+        require(error.code() == platform::kInputPastEnd, "a short file is input past end");
+        return false;
+    }
 }
 
 std::string keysFile(const data::StoreCounters& counters, long copiesInUse, long titlesInUse) {

@@ -3,6 +3,7 @@
 // fills anew, fixture files for it, and the check that stops the run when a
 // promise of the code does not hold.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ MemoryFileSystem& memoryFiles();
 
 // Ends the run with the message (libFuzzer keeps the input that did it).
 void require(bool holds, std::string_view promise);
+
+// Runs the load of a text file read item by item: true when it loaded,
+// false when the file was too short (the runtime's input past end); any
+// other failure ends the run.
+bool loadsWhole(const std::function<void()>& load);
 
 // KEYS.FIL with store 1 open under `counters` (the other stores closed)
 // and the counts of copy and title records in use.

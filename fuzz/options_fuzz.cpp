@@ -11,7 +11,6 @@
 
 #include "data/options.h"
 #include "fuzz_support.h"
-#include "platform/run_error.h"
 #include "tools/check_settings.h"
 
 using namespace reelkeep;
@@ -20,12 +19,7 @@ namespace {
 
 void checkOptions(data::DataFiles& files) {
     data::OptionTable table;
-    try {
-        data::loadOptions(files, table);
-    } catch (const platform::RunError& error) {
-        fuzz::require(error.code() == platform::kInputPastEnd, "short option lists are refused");
-        return;
-    }
+    if (!fuzz::loadsWhole([&] { data::loadOptions(files, table); })) return;
     data::saveOptions(files, table);
     data::OptionTable reloaded;
     data::loadOptions(files, reloaded);

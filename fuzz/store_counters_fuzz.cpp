@@ -21,10 +21,14 @@ using namespace reelkeep;
 
 namespace {
 
-// Only counters that can move by one are checked: near 1e8 a single-precision
-// counter no longer tells n from n + 1.
+bool isWhole(double value) {
+    return value == std::floor(value) && std::abs(value) < 1e6;
+}
+
+// Only whole counters are moved by a cell: a damaged one (268.9, or near
+// 1e8, where single precision no longer tells n from n + 1) is for repair.
 bool countable(const data::StoreCounters& counters) {
-    return std::abs(counters.emptyCells) < 1e6 && std::abs(counters.highestNumber) < 1e6;
+    return isWhole(counters.emptyCells) && isWhole(counters.highestNumber);
 }
 
 // A counter field the check passes is a whole number in its range.
@@ -34,9 +38,9 @@ void checkFieldJudgement(data::DataFiles& files, int store, const data::StoreCou
     if (!tools::damagedCounterFields(record).empty()) return;
     for (double counter :
          {counters.capacity, counters.highestNumber, counters.emptyCells, counters.scanStart})
-        fuzz::require(counter == std::floor(counter) && counter >= 0 &&
-                          counter <= data::kHighestCustomerNumber + 1,
-                      "a counter that passes is a whole number in range");
+        fuzz::require(
+            isWhole(counter) && counter >= 0 && counter <= data::kHighestCustomerNumber + 1,
+            "a counter that passes is a whole number in range");
 }
 
 void checkStore(fuzz::MemoryFileSystem& directory, data::DataFiles& files, int store) {

@@ -1,30 +1,31 @@
-// The customer program killed (SIGKILL) at random moments of its adds,
-// edits and removals: whatever a kill cuts short, `arrange repair` leaves a
+// The customer program cut short at random moments of its adds, edits and
+// removals, by a kill (SIGKILL) of the real program or by a failing write
+// of its code run here: whatever was cut short, `arrange repair` leaves a
 // data directory that `arrange check` finds consistent, and every customer
-// whose add or edit was finished before the kill is still on file as it
-// was left.
-//
-// Each round forks a workstation that works on the store until it is
-// killed; it tells the parent through a pipe which operation it begins and
-// when it has finished it, so the parent knows what must have survived.
+// whose add or edit was finished before is still on file as it was left.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
+#include "clerk.h"
 #include "common/settings.h"
 #include "customer/add_remove.h"
 #include "customer/program.h"
 #include "customer/records.h"
 #include "data/tests/scratch_dir.h"
+#include "filed_customers.h"
 #include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "support/harness.h"
@@ -33,19 +34,10 @@
 namespace reelkeep {
 namespace {
 
-constexpr int kKills = 220;
 constexpr long kCells = 60;
 constexpr unsigned kSeed = 1995;
 const char* const kNames[] = {"SMITH", "JONES", "LEE", "BROWN", "NGUYEN", "GARCIA", "SMYTHE"};
 constexpr platform::CivilDate kToday{2026, 12, 24};
-
-// Tells the parent a line of the journal; a workstation without one (-1)
-// tells nobody.
-void tell(int fd, const std::string& line) {
-    if (fd < 0) return;
-    const std::string text = line + "\n";
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ::_exit(4);
-}
 
 std::string randomName(std::mt19937& random) {
     return kNames[random() % std::size(kNames)];
@@ -60,7 +52,7 @@ long someCustomer(customer::CustomerProgram& program, std::mt19937& random) {
     return 0;
 }
 
-void addOne(customer::CustomerProgram& program, std::mt19937& random, int fd) {
+void addOne(customer::CustomerProgram& program, std::mt19937& random) {
     auto& state = program.state;
     state.newCustomerStored = false;
     const long cell = customer::freeCellSearch(program);
@@ -73,12 +65,10 @@ void addOne(customer::CustomerProgram& program, std::mt19937& random, int fd) {
     program.work.a[data::CustomerA::kHomePhone] = "555-" + std::to_string(1000 + random() % 9000);
     program.editor.oldLastName.clear();
     program.editor.oldHomePhone.clear();
-    tell(fd, "A " + std::to_string(cell) + " " + name);
     customer::saveCustomerFromPage1(program);
-    tell(fd, "D " + std::to_string(state.customerNumber) + " " + name);
 }
 
-void editOne(customer::CustomerProgram& program, std::mt19937& random, int fd) {
+void editOne(customer::CustomerProgram& program, std::mt19937& random) {
     const long cell = someCustomer(program, random);
     if (cell == 0) return;
     auto& state = program.state;
@@ -89,17 +79,13 @@ void editOne(customer::CustomerProgram& program, std::mt19937& random, int fd) {
     program.editor.oldHomePhone = program.work.a[data::CustomerA::kHomePhone];
     const std::string name = randomName(random);
     program.work.a[data::CustomerA::kLastName] = name;
-    tell(fd, "E " + std::to_string(cell) + " " + name);
     customer::saveCustomerFromPage1(program);
-    tell(fd, "D " + std::to_string(cell) + " " + name);
 }
 
-void removeOne(customer::CustomerProgram& program, std::mt19937& random, int fd) {
+void removeOne(customer::CustomerProgram& program, std::mt19937& random) {
     const long cell = someCustomer(program, random);
     if (cell == 0) return;
-    tell(fd, "R " + std::to_string(cell) + " -");
     customer::removeCustomer(program, cell);
-    tell(fd, "D " + std::to_string(cell) + " -");
 }
 
 // The block of a workstation of terminal 1 on the data directory.
@@ -118,75 +104,12 @@ void chooseStoreOne(customer::CustomerProgram& program) {
     program.state.terminalNumber = 1;
 }
 
-[[noreturn]] void workUntilKilled(const std::string& directory, unsigned seed, int fd) {
-    testing::Harness h;
-    setUpBlock(h, directory, false);
-    customer::CustomerProgram program(h.frame());
-    chooseStoreOne(program);
-    std::mt19937 random(seed);
-    tell(fd, "READY");
-    for (;;) {
-        const auto pick = random() % 5;
-        if (pick < 2) {
-            addOne(program, random, fd);
-        } else if (pick < 4) {
-            editOne(program, random, fd);
-        } else {
-            removeOne(program, random, fd);
-        }
-    }
-}
-
-// What the workstation said: every finished operation, and the one it had
-// begun when it was killed.
-struct Said {
-    std::vector<std::string> finished;
-    std::string begun;  // "" when the kill came between operations
-};
-
-Said readJournal(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    Said said;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "READY") continue;
-        if (line[0] == 'D') {
-            said.finished.push_back(said.begun.substr(0, 1) + line.substr(1));
-            said.begun.clear();
-        } else {
-            said.begun = line;
-        }
-    }
-    return said;
-}
-
-struct Entry {
-    char kind;
-    long cell;
-    std::string name;
-};
-
-Entry parse(const std::string& line) {
-    Entry e{line[0], 0, {}};
-    std::istringstream in(line.substr(1));
-    in >> e.cell >> e.name;
-    return e;
-}
-
 using Customers = std::map<long, std::string>;  // cell -> last name
 
 Customers customersOnFile(const std::string& directory) {
-    platform::ErrorContext errors;
-    data::DataFiles files(directory, false, errors);
-    data::CustomerFiles customers(files, "1");
     Customers found;
-    data::CustomerRecordA a;
-    for (long cell = 1; cell <= kCells; ++cell) {
-        customers.readA(cell, a);
-        if (data::isLive(a)) found[cell] = std::string(a.trimmed(data::CustomerA::kLastName));
-    }
+    for (const auto& customer : testing::filedCustomers(directory, kCells))
+        found[customer.cell] = customer.lastName;
     return found;
 }
 
@@ -197,71 +120,212 @@ int arrange(std::vector<std::string> arguments, std::string& out) {
     return status;
 }
 
-TEST(KilledWorkstation, RepairLeavesAConsistentStoreAndLosesNoFinishedCustomer) {
-    data::testing::ScratchDir dir;
-    const std::string path = dir.path().string();
-    std::string out;
-    ASSERT_EQ(arrange({"init", path, "--force", "--capacity", std::to_string(kCells)}, out), 0)
-        << out;
-
-    std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
-    Customers expected;
-    int cutShort = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(pipeEnds[0]);
-            workUntilKilled(dir.prefix(), random(), pipeEnds[1]);
-        }
-        ::close(pipeEnds[1]);
-        char ready[6];
-        ASSERT_EQ(::read(pipeEnds[0], ready, sizeof ready), 6) << "round " << kill;
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the workstation ended by itself in round " << kill;
-        const Said said = readJournal(pipeEnds[0]);
-        ::close(pipeEnds[0]);
-
-        for (const std::string& line : said.finished) {
-            const Entry e = parse(line);
-            if (e.kind == 'R') {
-                expected.erase(e.cell);
-            } else {
-                expected[e.cell] = e.name;
-            }
-        }
-        ASSERT_EQ(arrange({"repair", path}, out), 0) << "round " << kill << "\n" << out;
-        ASSERT_EQ(arrange({"check", path}, out), 0) << "round " << kill << "\n" << out;
-
-        Customers found = customersOnFile(dir.prefix());
-        long inFlight = 0;
-        if (!said.begun.empty()) {
-            inFlight = parse(said.begun).cell;
-            ++cutShort;
-        }
-        for (const auto& [cell, name] : found) {
-            if (cell == inFlight) continue;
-            ASSERT_EQ(expected.count(cell), 1u)
-                << "round " << kill << ": customer " << cell << " " << name << " came from nowhere";
-        }
-        for (const auto& [cell, name] : expected) {
-            if (cell == inFlight) continue;
-            ASSERT_EQ(found.count(cell), 1u)
-                << "round " << kill << ": customer " << cell << " " << name << " was lost";
-            ASSERT_EQ(found[cell], name) << "round " << kill << ": customer " << cell;
-        }
-        // The operation cut short may have come through or not.
-        expected = found;
+// Tells when a program writes to a file of a directory.
+class WritesSeen {
+  public:
+    explicit WritesSeen(const std::string& directory)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, directory.c_str(), IN_MODIFY);
     }
-    // Most kills must land inside an operation, or the test shows little.
-    EXPECT_GT(cutShort, kKills / 2);
+    ~WritesSeen() { close(fd_); }
+    WritesSeen(const WritesSeen&) = delete;
+    WritesSeen& operator=(const WritesSeen&) = delete;
+
+    void forget() {
+        char events[4096];
+        while (read(fd_, events, sizeof events) > 0) {
+        }
+    }
+    void waitForOne() {
+        pollfd watch{fd_, POLLIN, 0};
+        poll(&watch, 1, 5000);
+    }
+
+  private:
+    int fd_;
+};
+
+// Each round starts a real `patr` on a pseudo-terminal, by turns a
+// single-user one and a workstation of a shared directory (network mode,
+// every record flushed as it is written), lets the clerk finish a task or
+// two, then types the keys of one more add, edit or removal and kills the
+// program after a random wait, drawn over the time such a task has taken
+// from those keys to its next screen: the kill lands before, among or after
+// the task's writes.
+class KilledPatr : public ::testing::Test {
+  protected:
+    static constexpr int kKills = 220;
+
+    enum class Task { Add, Rename, Remove };
+    struct Customer {
+        long cell;
+        std::string lastName;
+    };
+    using OnFile = std::map<std::string, Customer>;  // by home phone
+
+    void SetUp() override {
+        if (testing::builtPrograms().empty()) GTEST_SKIP() << "REELKEEP_BIN is not set";
+        data = (scratch.path() / "data").string();
+        ASSERT_EQ(testing::runArrange({"init", data, "--capacity", std::to_string(kCells)}).status,
+                  0);
+        for (const bool network : {false, true})
+            std::ofstream(settingsFile(network))
+                << (network ? "network = NETBIOS\n" : "") << "sound = OFF\nescape_wait = 1\n";
+    }
+
+    std::string settingsFile(bool network) const {
+        return (scratch.path() / (network ? "network.cfg" : "single.cfg")).string();
+    }
+
+    OnFile onFile() const {
+        OnFile found;
+        for (const auto& customer : testing::filedCustomers(data + "/", kCells))
+            found[customer.homePhone] = {customer.cell, customer.lastName};
+        return found;
+    }
+
+    Task pickTask() {
+        if (expected.size() < 5) return Task::Add;
+        const auto draw = random() % 5;
+        if (draw < 2 && expected.size() < 40) return Task::Add;
+        return draw < 4 ? Task::Rename : Task::Remove;
+    }
+    const std::string& someCustomer() {
+        auto chosen = expected.begin();
+        std::advance(chosen, static_cast<long>(random() % expected.size()));
+        return chosen->first;
+    }
+
+    // Brings the program to the keys of the task that write; the customer's
+    // phone and what it should hold once they are written (nothing for a
+    // removal).
+    bool start(testing::Clerk& clerk, Task task, std::string& phone,
+               std::optional<Customer>& after) {
+        switch (task) {
+            case Task::Add:
+                phone = testing::homePhone(1, serial++);
+                after = Customer{0, "A" + phone.substr(4)};
+                return clerk.startAdd();
+            case Task::Rename:
+                phone = someCustomer();
+                after = Customer{expected[phone].cell, "E" + std::to_string(serial++)};
+                return clerk.startRename(phone);
+            case Task::Remove:
+                phone = someCustomer();
+                after.reset();
+                return clerk.startRemove(phone);
+        }
+        return false;
+    }
+    void typeWrite(testing::Clerk& clerk, Task task, const std::string& phone,
+                   const std::optional<Customer>& after) {
+        if (task == Task::Add) clerk.typeAdd(after->lastName, phone);
+        if (task == Task::Rename) clerk.typeRename(after->lastName);
+        if (task == Task::Remove) clerk.typeRemove();
+    }
+    bool finish(testing::Clerk& clerk, Task task, const std::string& phone,
+                std::optional<Customer> after) {
+        if (task == Task::Add) {
+            const auto number = clerk.finishAdd();
+            if (!number) return false;
+            after->cell = *number;
+        }
+        if (task == Task::Rename && !clerk.finishRename()) return false;
+        if (task == Task::Remove && !clerk.finishRemove()) return false;
+        if (after)
+            expected[phone] = *after;
+        else
+            expected.erase(phone);
+        return true;
+    }
+
+    data::testing::ScratchDir scratch;
+    std::string data;
+    std::mt19937 random{kSeed};
+    int serial = 0;
+    OnFile expected;
+    // How long each task took from its writing keys to the screen after its
+    // writes, single-user and in network mode.
+    std::map<std::pair<Task, bool>, std::chrono::microseconds> taken;
+};
+
+TEST_F(KilledPatr, RepairLeavesAConsistentStoreAndLosesNoFinishedCustomer) {
+    int cameThrough = 0, leftOut = 0, mended = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const bool network = kill % 2 == 1;
+        SCOPED_TRACE("round " + std::to_string(kill) + (network ? ", network mode" : ""));
+        testing::TerminalProgram patr({testing::builtPrograms() + "/patr", "--data", data,
+                                       "--config", settingsFile(network)});
+        std::string phone;
+        std::optional<Customer> after;
+        testing::Clerk clerk(patr);
+        ASSERT_TRUE(clerk.waitForMenu()) << clerk.lastScreen();
+        WritesSeen writes(data);
+        // Types the task's writing keys: the moment its wait is counted from.
+        auto typeTheWrites = [&](Task task) {
+            writes.forget();
+            typeWrite(clerk, task, phone, after);
+            if (network) writes.waitForOne();
+            return std::chrono::steady_clock::now();
+        };
+        for (int finished = random() % 3; finished > 0; --finished) {
+            const Task task = pickTask();
+            ASSERT_TRUE(start(clerk, task, phone, after)) << clerk.lastScreen();
+            const auto typed = typeTheWrites(task);
+            ASSERT_TRUE(finish(clerk, task, phone, after)) << clerk.lastScreen();
+            taken[{task, network}] =
+                std::chrono::duration_cast<std::chrono::microseconds>(clerk.savedAt() - typed);
+        }
+        const Task task = pickTask();
+        ASSERT_TRUE(start(clerk, task, phone, after)) << clerk.lastScreen();
+        const std::optional<Customer> before =
+            expected.count(phone) ? std::optional(expected[phone]) : std::nullopt;
+        typeTheWrites(task);
+        const auto window =
+            taken.count({task, network}) ? taken[{task, network}] : std::chrono::milliseconds(30);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (window.count() + 1)));
+        patr.kill(SIGKILL);
+        ASSERT_EQ(patr.finish().signal, SIGKILL) << "patr ended by itself\n" << clerk.lastScreen();
+
+        const testing::ProgramOutcome repair = testing::runArrange({"repair", data});
+        ASSERT_EQ(repair.status, 0) << repair.output;
+        // The indexes are rebuilt every time; cells and counters only when
+        // the kill left them so.
+        if (repair.output.find(": cell ") != std::string::npos ||
+            repair.output.find(" -> ") != std::string::npos)
+            ++mended;
+        const testing::ProgramOutcome check = testing::runArrange({"check", data});
+        ASSERT_EQ(check.status, 0) << repair.output << check.output;
+
+        OnFile found = onFile();
+        for (const auto& [filed, customer] : found)
+            ASSERT_TRUE(expected.count(filed) || filed == phone)
+                << filed << " " << customer.lastName << " came from nowhere";
+        // The task that was cut short came through whole or not at all.
+        const auto now = found.count(phone) ? std::optional(found[phone]) : std::nullopt;
+        auto same = [](const std::optional<Customer>& a, const std::optional<Customer>& b) {
+            return a.has_value() == b.has_value() && (!a || a->lastName == b->lastName);
+        };
+        ASSERT_TRUE(same(now, before) || same(now, after))
+            << phone << " is neither as it was nor as it was to become";
+        (same(now, after) && !same(before, after) ? cameThrough : leftOut)++;
+        if (now)
+            expected[phone] = *now;
+        else
+            expected.erase(phone);
+        for (const auto& [kept, customer] : expected) {
+            ASSERT_EQ(found.count(kept), 1u) << kept << " " << customer.lastName << " was lost";
+            EXPECT_EQ(found[kept].lastName, customer.lastName) << kept;
+            EXPECT_EQ(found[kept].cell, customer.cell) << kept;
+        }
+    }
+    std::cout << kKills << " kills: the task cut short came through " << cameThrough
+              << " times and not " << leftOut << " times; repair mended " << mended << " stores\n";
+    // Kills must land on both sides of the writes and among them, or the
+    // test shows little.
+    EXPECT_GT(cameThrough, 0);
+    EXPECT_GT(leftOut, 0);
+    EXPECT_GT(mended, 0);
 }
 
 // The writes of the customer program, each failing in turn: whatever write
@@ -275,9 +339,9 @@ TEST(FailingWrites, EveryFailedWriteOfPatrLeavesARepairableStore) {
         Work work;
     };
     static constexpr Operation kOperations[] = {
-        {"add", [](customer::CustomerProgram& p, std::mt19937& r) { addOne(p, r, -1); }},
-        {"edit", [](customer::CustomerProgram& p, std::mt19937& r) { editOne(p, r, -1); }},
-        {"remove", [](customer::CustomerProgram& p, std::mt19937& r) { removeOne(p, r, -1); }},
+        {"add", addOne},
+        {"edit", editOne},
+        {"remove", removeOne},
         {"account",
          [](customer::CustomerProgram& p, std::mt19937& r) {
              const long cell = someCustomer(p, r);
@@ -314,7 +378,7 @@ TEST(FailingWrites, EveryFailedWriteOfPatrLeavesARepairableStore) {
                 {
                     customer::CustomerProgram program(h.frame());
                     chooseStoreOne(program);
-                    for (int i = 0; i < 6; ++i) addOne(program, random, -1);
+                    for (int i = 0; i < 6; ++i) addOne(program, random);
                 }
                 const Customers before = customersOnFile(dir.prefix());
 

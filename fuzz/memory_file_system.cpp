@@ -43,6 +43,7 @@ class MemoryFile final : public platform::OpenFile {
     void lock(long long, long long) override {}
     void lockShared(long long, long long) override {}
     bool tryLock(long long, long long) override { return true; }
+    bool tryLockShared(long long, long long) override { return true; }
     void unlock(long long, long long) override {}
     std::unique_ptr<OpenFile> duplicate() override {
         return std::make_unique<MemoryFile>(content_);

@@ -239,8 +239,13 @@ void removeCustomer(CustomerProgram& program, long number) {
     auto customers = program.storeFiles();
     customers.openA();
     // The cell stays locked until both records are empty, so no other
-    // workstation gives it to a new customer while it is half removed.
+    // workstation gives it to a new customer while it is half removed. The
+    // counters are locked before anything is written too: a wait for
+    // another workstation that holds them may then be given up with nothing
+    // removed. (Their update takes the lock once more.)
     const data::RecordLock claim(program.files, data::slot::kCustomerA, number);
+    const data::RecordLock counting(program.files, data::slot::kKeys,
+                                    data::storeCountersRecord(state.storeNumber));
     const auto& stored = readCustomerA(program, number);
     // Another workstation may have removed the customer while this one
     // asked for the confirmation: the cell must not be counted empty twice.

@@ -125,25 +125,37 @@ TEST_F(LockWaitTest, AWaitAfterTheFirstWriteGoesOnUntilTheLockComes) {
     EXPECT_EQ(this->counters(kStore).highestNumber, kCells + 1);
 }
 
-// The other workstation holds customer 2's cell: the removal waits before it
-// changes anything. Given up, the customer stays with its index entries;
-// when the lock comes instead, the customer is removed.
-TEST_F(LockWaitTest, ARemovalWaitsForTheCellAndMayBeGivenUp) {
-    for (const bool giveUp : {true, false}) {
-        std::optional<data::RecordLock> cell(std::in_place, other, data::slot::kCustomerA, 2);
+// The other workstation holds customer 2's cell, or the store counters:
+// the removal waits before it changes anything. Given up, the customer stays
+// with its index entries; when the lock comes instead, it is removed.
+TEST_F(LockWaitTest, ARemovalWaitsBeforeItChangesAnythingAndMayBeGivenUp) {
+    struct Case {
+        const char* held;
+        int slot;
+        long record;
+        bool giveUp;
+    };
+    const long countersRecord = data::storeCountersRecord(kStore);
+    for (const Case& c : {
+             Case{"the cell", data::slot::kCustomerA, 2, true},
+             Case{"the counters", data::slot::kKeys, countersRecord, true},
+             Case{"the cell", data::slot::kCustomerA, 2, false},
+         }) {
+        const std::string what = std::string(c.held) + (c.giveUp ? ", given up" : "");
+        std::optional<data::RecordLock> held(std::in_place, other, c.slot, c.record);
         CustomerProgram& program = programInStore(kStore);
         program.state.customerNumber = 2;
         h.then([&] { waitBegan = h.clock().elapsed(); });
         h.type("Y").timeout().then([&] {
-            EXPECT_TRUE(h.shows(std::string(kWaitingMessage) + std::string(kGiveUpHint)));
-            if (!giveUp) cell.reset();
+            EXPECT_TRUE(h.shows(std::string(kWaitingMessage) + std::string(kGiveUpHint))) << what;
+            if (!c.giveUp) held.reset();
         });
-        if (giveUp) h.press(kEsc);
-        EXPECT_TRUE(h.run([&] { confirmRemoval(program); })) << giveUp;
-        EXPECT_EQ(fieldA(2, CustomerA::kLastName) == "BNAME       ", giveUp) << giveUp;
-        EXPECT_EQ(indexed(kStore, IndexKind::kName, "BNAME").size(), giveUp ? 1u : 0u) << giveUp;
-        EXPECT_EQ(counters(kStore).customersOnFile(), giveUp ? 2 : 1) << giveUp;
-        cell.reset();
+        if (c.giveUp) h.press(kEsc);
+        EXPECT_TRUE(h.run([&] { confirmRemoval(program); })) << what;
+        EXPECT_EQ(fieldA(2, CustomerA::kLastName) == "BNAME       ", c.giveUp) << what;
+        EXPECT_EQ(indexed(kStore, IndexKind::kName, "BNAME").size(), c.giveUp ? 1u : 0u) << what;
+        EXPECT_EQ(indexed(kStore, IndexKind::kPhone, "0002").size(), c.giveUp ? 1u : 0u) << what;
+        EXPECT_EQ(counters(kStore).customersOnFile(), c.giveUp ? 2 : 1) << what;
     }
 }
 

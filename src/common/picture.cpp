@@ -1,5 +1,6 @@
 #include "common/picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -23,7 +24,8 @@ struct TextField {
     bool firstCharacterOnly = false;
 };
 
-using Piece = std::variant<char, NumberField, TextField>;
+// Literal characters are kept together, as the run of them the picture holds.
+using Piece = std::variant<std::string_view, NumberField, TextField>;
 
 // Reads the number field that starts at `at` ("#" or "." before "#").
 NumberField readNumberField(std::string_view picture, std::size_t& at) {
@@ -52,6 +54,15 @@ std::size_t closingBackslash(std::string_view picture, std::size_t at) {
     return end != std::string_view::npos && picture[end] == '\\' ? end : 0;
 }
 
+void addLiteral(std::vector<Piece>& pieces, std::string_view picture, std::size_t at) {
+    auto* run = pieces.empty() ? nullptr : std::get_if<std::string_view>(&pieces.back());
+    if (run != nullptr && run->data() + run->size() == picture.data() + at) {
+        *run = std::string_view(run->data(), run->size() + 1);
+    } else {
+        pieces.emplace_back(picture.substr(at, 1));
+    }
+}
+
 std::vector<Piece> readPicture(std::string_view picture) {
     std::vector<Piece> pieces;
     std::size_t at = 0;
@@ -67,10 +78,10 @@ std::vector<Piece> readPicture(std::string_view picture) {
             pieces.emplace_back(TextField{static_cast<int>(end - at + 1), false});
             at = end + 1;
         } else if (c == '_' && at + 1 < picture.size()) {
-            pieces.emplace_back(picture[at + 1]);
+            addLiteral(pieces, picture, at + 1);
             at += 2;
         } else {
-            pieces.emplace_back(c);
+            addLiteral(pieces, picture, at);
             ++at;
         }
     }
@@ -117,42 +128,48 @@ std::string scaledDigits(double magnitude, int decimals) {
     return digits;
 }
 
-std::string withCommas(const std::string& digits) {
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return text;
-}
-
-std::string formatNumber(const NumberField& field, double value) {
+// Puts the number into the field, at the end of `out`.
+void appendNumber(std::string& out, const NumberField& field, double value) {
     if (!std::isfinite(value)) throw platform::RunError(platform::kOverflow, 0);
-    std::string digits = scaledDigits(std::fabs(value), field.decimals);
+    const std::string digits = scaledDigits(std::fabs(value), field.decimals);
     const std::size_t first = digits.find_first_not_of('0');
     const bool zero = first == std::string::npos;
-    digits.erase(0, zero ? digits.size() : first);
-    if (digits.size() < static_cast<std::size_t>(field.decimals))
-        digits.insert(0, static_cast<std::size_t>(field.decimals) - digits.size(), '0');
+    const std::string_view significant =
+        zero ? std::string_view() : std::string_view(digits).substr(first);
+    const auto decimals = static_cast<std::size_t>(field.decimals);
+    const auto width = static_cast<std::size_t>(field.width);
+    const std::size_t wholeDigits =
+        significant.size() > decimals ? significant.size() - decimals : 0;
+    const bool negative = value < 0 && !zero;
+    const std::size_t commas = field.commas && wholeDigits > 0 ? (wholeDigits - 1) / 3 : 0;
+    const std::size_t fraction = field.point ? 1 + decimals : 0;
 
-    const std::size_t split = digits.size() - static_cast<std::size_t>(field.decimals);
-    std::string whole = digits.substr(0, split);
-    if (field.commas) whole = withCommas(whole);
-    const std::string sign = value < 0 && !zero ? "-" : "";
-    std::string fraction = field.point ? "." + digits.substr(split) : "";
-
-    std::string text = sign + (whole.empty() ? "0" : whole) + fraction;
+    std::size_t length =
+        (negative ? 1 : 0) + std::max<std::size_t>(wholeDigits + commas, 1) + fraction;
     // A number below 1 gives up its "0" before it gives up the field.
-    if (whole.empty() && field.point && text.size() > static_cast<std::size_t>(field.width))
-        text = sign + fraction;
-    if (text.size() > static_cast<std::size_t>(field.width)) return "%" + text;
-    return std::string(static_cast<std::size_t>(field.width) - text.size(), ' ') + text;
+    const bool zeroBeforePoint = wholeDigits == 0 && !(field.point && length > width);
+    if (wholeDigits == 0 && !zeroBeforePoint) --length;
+    if (length > width) {
+        out += '%';
+    } else {
+        out.append(width - length, ' ');
+    }
+    if (negative) out += '-';
+    if (zeroBeforePoint) out += '0';
+    for (std::size_t i = 0; i < wholeDigits; ++i) {
+        if (field.commas && i > 0 && (wholeDigits - i) % 3 == 0) out += ',';
+        out += significant[i];
+    }
+    if (!field.point) return;
+    out += '.';
+    out.append(decimals - (significant.size() - wholeDigits), '0');
+    out += significant.substr(wholeDigits);
 }
 
-std::string formatText(const TextField& field, std::string_view text) {
-    std::string cut(text.substr(0, static_cast<std::size_t>(field.width)));
-    cut.resize(static_cast<std::size_t>(field.width), ' ');
-    return cut;
+void appendText(std::string& out, const TextField& field, std::string_view text) {
+    const std::string_view cut = text.substr(0, static_cast<std::size_t>(field.width));
+    out += cut;
+    out.append(static_cast<std::size_t>(field.width) - cut.size(), ' ');
 }
 
 // The value of a single-precision number at the seven significant digits
@@ -173,25 +190,25 @@ struct Filler {
     std::string& out;
     const PictureValue& value;
 
-    void operator()(char c) const { out += c; }
+    void operator()(std::string_view literal) const { out += literal; }
     void operator()(const NumberField& field) const {
         if (const float* single = std::get_if<float>(&value)) {
-            out += formatNumber(field, sevenDigits(*single));
+            appendNumber(out, field, sevenDigits(*single));
             return;
         }
         const double* number = std::get_if<double>(&value);
         if (number == nullptr) throw std::invalid_argument("a text for a number field");
-        out += formatNumber(field, *number);
+        appendNumber(out, field, *number);
     }
     void operator()(const TextField& field) const {
         const std::string_view* text = std::get_if<std::string_view>(&value);
         if (text == nullptr) throw std::invalid_argument("a number for a text field");
-        out += formatText(field, *text);
+        appendText(out, field, *text);
     }
 };
 
 bool isField(const Piece& piece) {
-    return !std::holds_alternative<char>(piece);
+    return !std::holds_alternative<std::string_view>(piece);
 }
 
 }  // namespace
@@ -203,7 +220,7 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
     for (const Piece& piece : pieces) hasFields = hasFields || isField(piece);
     if (!hasFields) {
         if (!values.empty()) throw std::invalid_argument("values for a picture without fields");
-        for (const Piece& piece : pieces) out += std::get<char>(piece);
+        for (const Piece& piece : pieces) out += std::get<std::string_view>(piece);
         return out;
     }
 
@@ -211,7 +228,7 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
     do {
         for (const Piece& piece : pieces) {
             if (!isField(piece)) {
-                out += std::get<char>(piece);
+                out += std::get<std::string_view>(piece);
                 continue;
             }
             if (next == values.size()) return out;

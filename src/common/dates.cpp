@@ -17,9 +17,15 @@ bool allDigits(std::string_view text) {
     return !text.empty();
 }
 
-// Date and time pieces in single precision, as the suite holds them.
+// Date and time pieces in single precision, as the suite holds them. A
+// piece of digits only, what nearly every date holds, is read directly.
 float fieldValue(std::string_view text) {
-    return static_cast<float>(data::readNumber(text));
+    constexpr std::size_t kLongestPiece = 4;
+    if (text.size() > kLongestPiece || !allDigits(text))
+        return static_cast<float>(data::readNumber(text));
+    int value = 0;
+    for (const char c : text) value = value * 10 + (c - '0');
+    return static_cast<float>(value);
 }
 
 std::string twoDigits(double value) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/run_error.h"
@@ -24,37 +25,45 @@ std::size_t takeDigits(std::string_view text, std::size_t at, std::string& out) 
 }
 
 struct Digits {
-    std::string digits;  // d1 d2 ... without trailing zeros; value = d1.d2... x 10^exponent
+    std::string_view digits;  // d1 d2 ... without trailing zeros; value = d1.d2... x 10^exponent
     int exponent;
 };
 
-// Splits scientific text "d.ddde+XX" (from to_chars or printf) into digits and exponent.
-Digits splitScientific(std::string_view scientific) {
+// Splits scientific text "d.ddde+XX" (from to_chars) into digits and
+// exponent. The digits are put together in the text itself, the first one
+// moved onto the point, and stay valid while the text does.
+Digits splitScientific(char* text, std::size_t length) {
+    const std::string_view scientific(text, length);
     const std::size_t mark = scientific.find('e');
-    Digits d{std::string(1, scientific[0]), 0};
-    if (mark > 1) d.digits += scientific.substr(2, mark - 2);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    std::size_t first = 0;
+    if (mark > 1) {
+        text[1] = text[0];
+        first = 1;
+    }
+    std::size_t end = mark;
+    while (end - first > 1 && text[end - 1] == '0') --end;
+    Digits d{std::string_view(text + first, end - first), 0};
     const std::size_t at = mark + 1 + (scientific[mark + 1] == '+' ? 1 : 0);
-    std::from_chars(scientific.data() + at, scientific.data() + scientific.size(), d.exponent);
+    std::from_chars(text + at, text + length, d.exponent);
     return d;
 }
 
 // The digits of a positive value: the shortest that read back as the value
-// when they fit in `places`, else the value rounded to `places` digits.
-Digits significantDigits(double value, int places) {
-    char buffer[64];
+// when they fit in `places`, else the value rounded to `places` digits. They
+// are written into the buffer.
+Digits significantDigits(double value, int places, std::span<char, 64> buffer) {
+    char* const begin = buffer.data();
+    char* const end = begin + buffer.size();
     if (places > 7) {
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-        Digits shortest = splitScientific(
-            std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+        const auto result = std::to_chars(begin, end, value, std::chars_format::scientific);
+        const Digits shortest =
+            splitScientific(begin, static_cast<std::size_t>(result.ptr - begin));
         if (static_cast<int>(shortest.digits.size()) <= places) return shortest;
     }
     // Rounded as printf's "%.*e" rounds, without the cost of printf.
-    const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::scientific, places - 1);
-    return splitScientific(
-        std::string_view(buffer, static_cast<std::size_t>(rounded.ptr - buffer)));
+    const auto rounded =
+        std::to_chars(begin, end, value, std::chars_format::scientific, places - 1);
+    return splitScientific(begin, static_cast<std::size_t>(rounded.ptr - begin));
 }
 
 // A whole number that the precision holds exactly (below 10^7 in single
@@ -189,7 +198,8 @@ std::string numberText(double value, Precision precision) {
     if (auto whole = wholeText(value, single)) return std::move(*whole);
 
     const int places = single ? 7 : 16;
-    auto [digits, exponent] = significantDigits(std::fabs(value), places);
+    char buffer[64];
+    const auto [digits, exponent] = significantDigits(std::fabs(value), places, buffer);
 
     std::string text = value < 0 ? "-" : "";
     const int digitCount = static_cast<int>(digits.size());

@@ -26,6 +26,9 @@ namespace {
     std::vector<char*> argv;
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // A program started from a shell has only the terminal open; what the
+    // test process holds stays with it.
+    closefrom(3);
     execv(argv[0], argv.data());
     _exit(127);
 }

@@ -190,6 +190,13 @@ DateCheckResult dateCheck(const Frame& frame, std::string_view typed) {
     return dateCheck(frame.block, typed, static_cast<int>(dateSplit(frame.todayText).year));
 }
 
+bool dayExists(const HandOffBlock& block, float month, float day, float year) {
+    if (month < 1 || month > 12 || year < 1850 || year > 2099) return false;
+    // Only February's length depends on the year.
+    const bool leapFebruary = month == 2 && isLeapYear(year);
+    return day >= 1 && day <= checkedMonthLength(block, static_cast<int>(month), leapFebruary);
+}
+
 DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed, int thisYear) {
     const DateCheckResult refused{true, std::string(typed)};
     std::string text(typed);
@@ -217,20 +224,12 @@ DateCheckResult dateCheck(const HandOffBlock& block, std::string_view typed, int
     std::string year = text.substr(second + 1);
     if (!allDigits(month) || !allDigits(day) || !allDigits(year)) return refused;
 
-    const float monthValue = fieldValue(month);
-    if (monthValue < 1 || monthValue > 12) return refused;
     if (year.size() == 2) {
         year = fourDigitYear(year, thisYear);
     } else if (year.size() != 4) {
         return refused;
     }
-    const float yearValue = fieldValue(year);
-    if (yearValue < 1850 || yearValue > 2099) return refused;
-
-    const float dayValue = fieldValue(day);
-    if (dayValue < 1 ||
-        dayValue > checkedMonthLength(block, static_cast<int>(monthValue), isLeapYear(yearValue)))
-        return refused;
+    if (!dayExists(block, fieldValue(month), fieldValue(day), fieldValue(year))) return refused;
 
     if (day.size() == 1) day = "0" + day;
     return {false, (month.size() == 1 ? "0" + month : month) + "-" + day + "-" + year};

@@ -87,6 +87,10 @@ std::string dateText(const HandOffBlock& block, double number);
 // The day of the week of a date text, by Zeller's congruence.
 WeekdayResult weekday(const HandOffBlock& block, std::string_view dateText);
 
+// True for a day dates are checked against: a month 1-12, a year 1850-2099
+// and a day of that month (29 February only in leap years).
+bool dayExists(const HandOffBlock& block, float month, float day, float year);
+
 // Checks a typed date and brings it into its standard form. Accepted are
 // month, day and year of one or two digits, one or two digits and two or
 // four digits, separated by "-"; the year must be 1850-2099 and the day must

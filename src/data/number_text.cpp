@@ -12,10 +12,6 @@
 
 namespace reelkeep::data {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 namespace {
 
 // Copies the digits starting at `at` into `out`, returning the position after them.

@@ -12,7 +12,9 @@
 namespace reelkeep::data {
 
 // Only the ten ASCII digits (whatever the locale, and safe for any byte).
-bool isDigit(char c);
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The value of the numeric prefix of a text: leading blanks skipped, then an
 // optional sign, digits with an optional decimal point, and an optional

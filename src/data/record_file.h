@@ -68,6 +68,13 @@ class RecordScan {
         const View view = at(number);
         std::copy_n(view.data().data(), Rec::kLength, record.mutableBytes().data());
     }
+    // Drops the records read so far, for a scan of another file opened in
+    // the same slot; the memory of the runs stays for it.
+    void forget() {
+        first_ = 0;
+        count_ = 0;
+        next_ = 1;
+    }
 
   private:
     void readRunAt(long number) {

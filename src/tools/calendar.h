@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "common/handoff.h"
 #include "platform/clock.h"
@@ -28,9 +27,6 @@ class Calendar {
 
   private:
     common::HandOffBlock block_;
-    // The answers of isDate so far: a check of a whole store meets the same
-    // few thousand dates again and again, and each is judged once.
-    mutable std::unordered_map<std::string, bool> judged_;
 };
 
 }  // namespace reelkeep::tools

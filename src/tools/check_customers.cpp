@@ -69,15 +69,18 @@ void checkRecordA(FieldCheck& check, const data::CustomerRecordA& a) {
 void checkLastTitles(CheckContext& context, FieldCheck& check, const data::CustomerRecordB& b) {
     const auto field = static_cast<int>(CustomerB::kLastTitles);
     for (int slot = 1; slot <= data::kLastTitleSlots; ++slot) {
-        const long title = data::lastTitle(b, slot);
         const std::string_view text = data::lastTitleText(b, slot);
-        const std::string where = "last titles";
-        if (!data::field_text::trimmed(text).empty() && !isNumberText(text)) {
+        const NumberField read = readNumberField(text);
+        if (!read.numberOrBlank) {
             check.fieldFault(
-                field, where,
+                field, "last titles",
                 "slot " + std::to_string(slot) + " " + quoted(text) + " is no title number");
-        } else if (title < 0 || title > context.stock.titleRecords) {
-            check.fieldFault(field, where,
+            continue;
+        }
+        // The value the programs read from the slot.
+        if (const auto title = static_cast<long>(read.whole);
+            title < 0 || title > context.stock.titleRecords) {
+            check.fieldFault(field, "last titles",
                              "slot " + std::to_string(slot) + " names title " +
                                  std::to_string(title) + ", beyond the " +
                                  std::to_string(context.stock.titleRecords) +
@@ -90,14 +93,19 @@ void checkLastTitles(CheckContext& context, FieldCheck& check, const data::Custo
 // for this customer, most recent first.
 void checkLastInvoices(CheckContext& context, FieldCheck& check, const data::CustomerRecordB& b,
                        const Store& store, long cell, const DayFiles& days) {
+    static constexpr std::string_view kLabels[] = {"last invoice 1", "last invoice 2",
+                                                   "last invoice 3"};
+    static constexpr std::string_view kNumberLabels[] = {
+        "last invoice 1 number", "last invoice 2 number", "last invoice 3 number"};
+    static_assert(std::size(kLabels) == data::kLastInvoiceSlots);
     double previous = 0;
     bool inOrder = true;
     for (int i = 0; i < data::kLastInvoiceSlots; ++i) {
         const auto dateField = data::lastInvoiceDateField(i + 1);
         const auto numberField = data::lastInvoiceNumberField(i + 1);
         const std::string_view date = b.text(dateField);
-        const std::string label = "last invoice " + std::to_string(i + 1);
-        check.number(static_cast<int>(numberField), label + " number", b.text(numberField));
+        const std::string_view label = kLabels[i];
+        check.number(static_cast<int>(numberField), kNumberLabels[i], b.text(numberField));
         if (data::field_text::trimmed(date).empty()) continue;
         if (!context.calendar.isDate(date)) {
             check.fieldFault(static_cast<int>(dateField), label, quoted(date) + " is no date");
@@ -285,36 +293,51 @@ std::string describe(IndexKind kind, const Cell& cell) {
                                     : "the home phone " + quoted(cell.homePhone);
 }
 
+// The hash of the key every customer is filed under, by customer number
+// (0: no customer in the cell, or one without a key, such as no home phone).
+std::vector<long> keyHashes(const Store& store, IndexKind kind) {
+    std::vector<long> hashOf(store.cells.size() + 1, 0);
+    for (std::size_t k = 1; k < hashOf.size(); ++k) {
+        const Cell& cell = store.cells[k - 1];
+        if (cell.state != CellState::kLive) continue;
+        const std::string key = keyText(kind, cell);
+        if (!key.empty()) hashOf[k] = data::indexHash(key);
+    }
+    return hashOf;
+}
+
+struct IndexSlots {
+    std::string whole;  // every slot's text, one after another; past the end of the file blank
+    long onFile = 0;
+
+    // Slot 1 ... kIndexSlots.
+    std::string_view text(long slot) const {
+        const std::size_t width = data::IndexSlot::kLength;
+        return std::string_view(whole).substr(static_cast<std::size_t>(slot - 1) * width, width);
+    }
+};
+
 // For every customer, the slots that hold it along the probe sequence of
 // its own key, as a search for that key meets them (empty: the search
 // never comes to it). A sequence depends only on the hash of the key, so
 // it is walked once per hash value, however many keys share it, and each
 // walk keeps only the customers filed under that hash.
-std::vector<std::vector<long>> slotsAlongOwnSequence(const std::vector<std::string>& slots,
-                                                     const Store& store, IndexKind kind) {
-    const auto cells = static_cast<long>(store.cells.size());
-    std::vector<long> hashOf(static_cast<std::size_t>(cells + 1), 0);
-    std::vector<long> hashes;
-    for (long k = 1; k <= cells; ++k) {
-        const Cell& cell = store.cells[static_cast<std::size_t>(k - 1)];
-        if (cell.state != CellState::kLive) continue;
-        const std::string key = keyText(kind, cell);
-        if (key.empty()) continue;
-        hashOf[static_cast<std::size_t>(k)] = data::indexHash(key);
-        hashes.push_back(hashOf[static_cast<std::size_t>(k)]);
-    }
-    std::sort(hashes.begin(), hashes.end());
-    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+std::vector<std::vector<long>> slotsAlongOwnSequence(const IndexSlots& slots,
+                                                     const std::vector<long>& hashOf) {
+    const auto cells = static_cast<long>(hashOf.size()) - 1;
+    std::vector<bool> walked(static_cast<std::size_t>(data::kIndexSlots + 1), false);
+    for (const long hash : hashOf) walked[static_cast<std::size_t>(hash)] = hash != 0;
 
-    std::vector<std::vector<long>> along(static_cast<std::size_t>(cells + 1));
+    std::vector<std::vector<long>> along(hashOf.size());
     // The hash whose walk last met a slot: a sequence that comes round to a
     // slot again meets the same entry, which counts once.
     std::vector<long> metBy(static_cast<std::size_t>(data::kIndexSlots + 1), 0);
-    for (const long hash : hashes) {
+    for (long hash = 1; hash <= data::kIndexSlots; ++hash) {
+        if (!walked[static_cast<std::size_t>(hash)]) continue;
         data::ProbeSequence probes(hash);
         while (probes.probes() < data::kProbePeriod) {
             const long slot = probes.next();
-            const std::string& text = slots[static_cast<std::size_t>(slot)];
+            const std::string_view text = slots.text(slot);
             if (text == data::kUnusedSlot) break;
             long& met = metBy[static_cast<std::size_t>(slot)];
             if (met == hash) continue;
@@ -328,11 +351,6 @@ std::vector<std::vector<long>> slotsAlongOwnSequence(const std::vector<std::stri
     return along;
 }
 
-struct IndexSlots {
-    std::vector<std::string> texts;  // slot p at p; past the end of the file blank
-    long onFile = 0;
-};
-
 IndexSlots readSlots(CheckContext& context, const std::string& name) {
     data::DataFiles& files = context.files;
     files.open(data::slot::kIndex, name, data::IndexSlot::kLength, data::OpenMode::kReadOnly);
@@ -345,12 +363,8 @@ IndexSlots readSlots(CheckContext& context, const std::string& name) {
     }
     IndexSlots slots;
     slots.onFile = files.recordCount(data::slot::kIndex);
-    const std::size_t width = data::IndexSlot::kLength;
-    std::string whole(static_cast<std::size_t>(data::kIndexSlots) * width, ' ');
-    files.readRecords(data::slot::kIndex, 1, whole);
-    slots.texts.resize(static_cast<std::size_t>(data::kIndexSlots + 1));
-    for (std::size_t p = 1; p < slots.texts.size(); ++p)
-        slots.texts[p] = whole.substr((p - 1) * width, width);
+    slots.whole.assign(static_cast<std::size_t>(expected), ' ');
+    files.readRecords(data::slot::kIndex, 1, slots.whole);
     files.close(data::slot::kIndex);
     return slots;
 }
@@ -358,23 +372,24 @@ IndexSlots readSlots(CheckContext& context, const std::string& name) {
 void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
     const std::string name = data::indexFile(kind, store.text);
     if (!requireFile(context, name)) return;
-    const IndexSlots index = readSlots(context, name);
-    const std::vector<std::string>& slots = index.texts;
+    const IndexSlots slots = readSlots(context, name);
     const auto cells = static_cast<long>(store.cells.size());
 
-    const std::vector<std::vector<long>> reached = slotsAlongOwnSequence(slots, store, kind);
+    const std::vector<long> hashOf = keyHashes(store, kind);
+    const std::vector<std::vector<long>> reached = slotsAlongOwnSequence(slots, hashOf);
     auto reachable = [&](long customer) -> const std::vector<long>* {
         const std::vector<long>& slotsOf = reached[static_cast<std::size_t>(customer)];
         return slotsOf.empty() ? nullptr : &slotsOf;
     };
+    auto hasKey = [&](long customer) { return hashOf[static_cast<std::size_t>(customer)] != 0; };
 
     for (long p = 1; p <= data::kIndexSlots; ++p) {
-        const std::string& text = slots[static_cast<std::size_t>(p)];
+        const std::string_view text = slots.text(p);
         if (text == data::kUnusedSlot || text == data::kDeletedSlot) continue;
         const long customer = data::slotCustomer(text);
         std::string fault;
         if (customer == 0 || text != data::slotText(customer)) {
-            if (p > index.onFile) continue;  // the file's length is reported already
+            if (p > slots.onFile) continue;  // the file's length is reported already
             fault = quoted(text) + " is neither a customer number nor \"XXXX\" (unused) or " +
                     "\"****\" (deleted)";
         } else if (customer > cells) {
@@ -385,7 +400,7 @@ void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
         } else {
             const Cell& cell = store.cells[static_cast<std::size_t>(customer - 1)];
             const std::vector<long>* along = reachable(customer);
-            if (keyText(kind, cell).empty()) {
+            if (!hasKey(customer)) {
                 fault =
                     "points to customer " + std::to_string(customer) + ", who has no home phone";
             } else if (!along || std::find(along->begin(), along->end(), p) == along->end()) {
@@ -397,8 +412,8 @@ void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
     }
 
     for (long k = 1; k <= std::min(cells, data::kHighestCustomerNumber); ++k) {
+        if (!hasKey(k)) continue;
         const Cell& cell = store.cells[static_cast<std::size_t>(k - 1)];
-        if (cell.state != CellState::kLive || keyText(kind, cell).empty()) continue;
         const std::vector<long>* along = reachable(k);
         const std::string what = kind == IndexKind::kName ? "name" : "phone";
         if (!along) {

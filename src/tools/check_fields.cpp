@@ -1,5 +1,8 @@
 #include "tools/check_fields.h"
 
+#include <cstring>
+#include <optional>
+
 #include "data/customers.h"
 #include "data/number_text.h"
 #include "data/record_layout.h"
@@ -9,23 +12,90 @@ namespace reelkeep::tools {
 
 namespace {
 
-std::size_t digitsFrom(std::string_view text, std::size_t at) {
-    std::size_t end = at;
-    while (end < text.size() && data::isDigit(text[end])) ++end;
-    return end - at;
+enum class NumberShape { kBlank, kWhole, kNumber, kNone };
+
+// A field read as a number text: blanks around an optional sign, digits
+// with an optional decimal point and an optional exponent. A whole number's
+// value comes along while it is exact (at most 15 digits), so the commonest
+// fields are never read twice.
+struct NumberScan {
+    NumberShape shape = NumberShape::kBlank;
+    std::optional<std::int64_t> whole;
+};
+
+bool isExponentLetter(char c) {
+    return c == 'E' || c == 'D' || c == 'e' || c == 'd';
 }
 
-bool isWholeNumberText(std::string_view text) {
-    std::size_t at = text.find_first_not_of(' ');
-    if (at == std::string_view::npos) return true;
-    const std::string_view trimmed = data::field_text::trimmed(text.substr(at));
-    std::size_t digitsAt = trimmed.front() == '-' || trimmed.front() == '+' ? 1 : 0;
-    return digitsFrom(trimmed, digitsAt) == trimmed.size() - digitsAt && digitsAt < trimmed.size();
+// True when the text is blanks only. Most of a record's bytes are the
+// padding of its fields, so they are compared eight at a time.
+bool allBlank(std::string_view text) {
+    constexpr std::size_t kRun = 8;
+    static constexpr char kBlanks[kRun] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (; end - at >= static_cast<std::ptrdiff_t>(kRun); at += kRun)
+        if (std::memcmp(at, kBlanks, kRun) != 0) return false;
+    for (; at != end; ++at)
+        if (*at != ' ') return false;
+    return true;
+}
+
+NumberScan scanNumber(std::string_view text) {
+    constexpr std::size_t kExactDigits = 15;
+    // Fields are left-justified: one that starts with a blank is mostly
+    // blank, or a number written with the blank of its sign place.
+    std::size_t first = 0;
+    if (text.empty() || text.front() == ' ') {
+        if (allBlank(text)) return {NumberShape::kBlank, 0};
+        first = text.find_first_not_of(' ');
+    }
+    const char* at = text.data() + first;
+    const char* const end = text.data() + text.size();
+    auto skipDigits = [&] {
+        const char* const from = at;
+        while (at != end && data::isDigit(*at)) ++at;
+        return static_cast<std::size_t>(at - from);
+    };
+    auto restBlank = [&] { return allBlank({at, static_cast<std::size_t>(end - at)}); };
+    const bool negative = *at == '-';
+    if (*at == '-' || *at == '+') ++at;
+    const char* const wholeDigits = at;
+    std::size_t digits = skipDigits();
+    const std::size_t wholeCount = digits;
+    if ((at == end || *at == ' ') && wholeCount > 0 && wholeCount <= kExactDigits) {
+        if (!restBlank()) return {NumberShape::kNone, {}};
+        std::int64_t value = 0;
+        for (std::size_t i = 0; i < wholeCount; ++i) value = value * 10 + (wholeDigits[i] - '0');
+        return {NumberShape::kWhole, negative ? -value : value};
+    }
+    bool whole = true;
+    if (at != end && *at == '.') {
+        ++at;
+        whole = false;
+        digits += skipDigits();
+    }
+    if (digits == 0) return {NumberShape::kNone, {}};
+    if (at != end && isExponentLetter(*at)) {
+        ++at;
+        whole = false;
+        if (at != end && (*at == '-' || *at == '+')) ++at;
+        if (skipDigits() == 0) return {NumberShape::kNone, {}};
+    }
+    if (!restBlank()) return {NumberShape::kNone, {}};
+    return {whole ? NumberShape::kWhole : NumberShape::kNumber, {}};
+}
+
+// The value as the programs read it.
+std::int64_t wholeValue(const NumberScan& scan, std::string_view text) {
+    return scan.whole ? *scan.whole : data::readWhole(text);
 }
 
 bool inRange(std::string_view text, long lowest, long highest) {
-    const std::int64_t value = data::readWhole(text);
-    return isWholeNumberText(text) && value >= lowest && value <= highest;
+    const NumberScan scan = scanNumber(text);
+    if (scan.shape != NumberShape::kBlank && scan.shape != NumberShape::kWhole) return false;
+    const std::int64_t value = wholeValue(scan, text);
+    return value >= lowest && value <= highest;
 }
 
 }  // namespace
@@ -55,26 +125,17 @@ std::vector<CounterFieldFault> damagedCounterFields(const data::KeyRecord& recor
 }
 
 bool isNumberText(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) return false;
-    const std::string_view t = data::field_text::trimmed(text.substr(start));
-    std::size_t at = t.front() == '-' || t.front() == '+' ? 1 : 0;
-    std::size_t digits = digitsFrom(t, at);
-    at += digits;
-    if (at < t.size() && t[at] == '.') {
-        const std::size_t fraction = digitsFrom(t, at + 1);
-        digits += fraction;
-        at += 1 + fraction;
-    }
-    if (digits == 0) return false;
-    if (at < t.size() && (t[at] == 'E' || t[at] == 'D' || t[at] == 'e' || t[at] == 'd')) {
-        ++at;
-        if (at < t.size() && (t[at] == '-' || t[at] == '+')) ++at;
-        const std::size_t exponent = digitsFrom(t, at);
-        if (exponent == 0) return false;
-        at += exponent;
-    }
-    return at == t.size();
+    const NumberShape shape = scanNumber(text).shape;
+    return shape == NumberShape::kWhole || shape == NumberShape::kNumber;
+}
+
+bool isNumberOrBlank(std::string_view text) {
+    return scanNumber(text).shape != NumberShape::kNone;
+}
+
+NumberField readNumberField(std::string_view text) {
+    const NumberScan scan = scanNumber(text);
+    return {scan.shape != NumberShape::kNone, wholeValue(scan, text)};
 }
 
 bool requireFile(CheckContext& context, std::string_view name) {
@@ -103,11 +164,14 @@ void checkWholeRecords(CheckContext& context, int slot, std::string_view name,
                             std::to_string(bytes / length + 1) + " is cut short)");
 }
 
-FieldCheck::FieldCheck(CheckContext& context, std::string_view file, long record)
-    : FieldCheck(context, file, recordPlace(record)) {}
+FieldCheck::FieldCheck(CheckContext& context, std::string_view file, long record, long invoice)
+    : context_(context), file_(file), record_(record), invoice_(invoice) {}
 
-FieldCheck::FieldCheck(CheckContext& context, std::string_view file, std::string place)
-    : context_(context), file_(file), place_(std::move(place)) {}
+std::string FieldCheck::place() const {
+    std::string place = recordPlace(record_);
+    if (invoice_ != 0) place += " (invoice " + std::to_string(invoice_) + ")";
+    return place;
+}
 
 void FieldCheck::date(int field, std::string_view label, std::string_view text) {
     if (!context_.calendar.isDateOrBlank(text))
@@ -115,7 +179,7 @@ void FieldCheck::date(int field, std::string_view label, std::string_view text) 
 }
 
 bool FieldCheck::number(int field, std::string_view label, std::string_view text) {
-    if (data::field_text::trimmed(text).empty() || isNumberText(text)) return true;
+    if (isNumberOrBlank(text)) return true;
     fieldFault(field, label, quoted(text) + " is no number");
     return false;
 }
@@ -129,12 +193,12 @@ void FieldCheck::code(int field, std::string_view label, std::string_view text, 
 }
 
 void FieldCheck::fault(std::string_view what) {
-    context_.report.note(file_, place_, what);
+    context_.report.note(file_, place(), what);
 }
 
 void FieldCheck::fieldFault(int field, std::string_view label, std::string_view what) {
     context_.report.note(
-        file_, place_ + " field " + std::to_string(field) + " (" + std::string(label) + ")", what);
+        file_, place() + " field " + std::to_string(field) + " (" + std::string(label) + ")", what);
 }
 
 }  // namespace reelkeep::tools

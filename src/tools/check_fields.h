@@ -3,6 +3,7 @@
 // files read first told about the stock; and every record check asks the
 // same questions of its fields: is this a date, a number, a code in range.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,17 @@ struct CheckContext {
 // True for a number text as fields hold it: blanks around an optional sign,
 // digits with an optional decimal point and an optional exponent.
 bool isNumberText(std::string_view text);
+// The same, or blank (a number field may be empty).
+bool isNumberOrBlank(std::string_view text);
+
+// A number field as the programs read it: whether it holds a number text or
+// is blank, and its value as a whole number (blank is 0), in one pass over
+// the field.
+struct NumberField {
+    bool numberOrBlank = true;
+    std::int64_t whole = 0;
+};
+NumberField readNumberField(std::string_view text);
 
 // The counters of a store in its KEYS.FIL record (capacity, highest number,
 // empty cells, scan start) that are not a whole number from 0 to the
@@ -64,12 +76,13 @@ void checkGuarded(CheckContext& context, std::string_view name, const std::funct
 void checkWholeRecords(CheckContext& context, int slot, std::string_view name,
                        std::size_t recordLength);
 
-// The field checks of one record of one file.
+// The field checks of one record of one file, which must outlive it. Every
+// record of a store is checked and almost none has a fault, so the place a
+// finding names is only put into words once there is one.
 class FieldCheck {
   public:
-    FieldCheck(CheckContext& context, std::string_view file, long record);
-    // A record named in its own words ("record 4 (invoice 3)").
-    FieldCheck(CheckContext& context, std::string_view file, std::string place);
+    // An invoice other than 0 names the record by it too: "record 4 (invoice 3)".
+    FieldCheck(CheckContext& context, std::string_view file, long record, long invoice = 0);
 
     // A date, or blank.
     void date(int field, std::string_view label, std::string_view text);
@@ -82,9 +95,12 @@ class FieldCheck {
     void fieldFault(int field, std::string_view label, std::string_view what);
 
   private:
+    std::string place() const;
+
     CheckContext& context_;
-    std::string file_;
-    std::string place_;
+    std::string_view file_;
+    long record_;
+    long invoice_;
 };
 
 }  // namespace reelkeep::tools

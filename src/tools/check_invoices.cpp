@@ -7,6 +7,7 @@
 #include "data/customers.h"
 #include "data/invoices.h"
 #include "data/number_text.h"
+#include "data/record_file.h"
 
 namespace reelkeep::tools {
 
@@ -71,45 +72,48 @@ std::string_view fileOfKind(data::ItemKind kind) {
     return {};
 }
 
-void checkLine(CheckContext& context, FieldCheck& check, const data::InvoiceRecord& invoice,
-               int line) {
-    const int salesField = static_cast<int>(InvoiceField::kFirstSalesLine) + line - 1;
-    const int returnField = static_cast<int>(InvoiceField::kFirstReturnLine) + line - 1;
-    const std::string salesLabel = "sales line " + std::to_string(line);
-    const std::string returnLabel = "return line " + std::to_string(line);
-    const data::SalesLine sales = data::salesLine(invoice, line);
+std::string lineLabel(std::string_view kind, int line) {
+    return std::string(kind) + " line " + std::to_string(line);
+}
 
+void checkSalesLine(CheckContext& context, FieldCheck& check, const data::SalesLine& sales,
+                    int line) {
+    const int field = static_cast<int>(InvoiceField::kFirstSalesLine) + line - 1;
+    auto fault = [&](const std::string& what) {
+        check.fieldFault(field, lineLabel("sales", line), what);
+    };
     const std::string_view itemText = sales.text(data::SalesLineField::kItemNumber);
     const long item = static_cast<long>(sales.whole(data::SalesLineField::kItemNumber));
     const std::optional<data::ItemLocation> location = data::locateItem(item);
     if (!isNumberText(itemText) || !location) {
-        check.fieldFault(salesField, salesLabel,
-                         "item number " + quoted(itemText) + " names no item");
+        fault("item number " + quoted(itemText) + " names no item");
     } else if (location->record > recordsOfKind(context.stock, location->kind)) {
-        check.fieldFault(
-            salesField, salesLabel,
-            "item " + std::to_string(item) + " is record " + std::to_string(location->record) +
-                " of " + std::string(fileOfKind(location->kind)) + ", which holds only " +
-                std::to_string(recordsOfKind(context.stock, location->kind)) + " records");
+        fault("item " + std::to_string(item) + " is record " + std::to_string(location->record) +
+              " of " + std::string(fileOfKind(location->kind)) + ", which holds only " +
+              std::to_string(recordsOfKind(context.stock, location->kind)) + " records");
     }
-    if (const auto charge = sales.text(data::SalesLineField::kCharge);
-        !data::field_text::trimmed(charge).empty() && !isNumberText(charge))
-        check.fieldFault(salesField, salesLabel, "charge " + quoted(charge) + " is no number");
+    if (const auto charge = sales.text(data::SalesLineField::kCharge); !isNumberOrBlank(charge))
+        fault("charge " + quoted(charge) + " is no number");
     if (const auto due = sales.text(data::SalesLineField::kDueDate);
         !context.calendar.isDateOrBlank(due))
-        check.fieldFault(salesField, salesLabel, "due date " + quoted(due) + " is no date");
+        fault("due date " + quoted(due) + " is no date");
+}
 
-    const data::ReturnLine back = data::returnLine(invoice, line);
+void checkReturnLine(CheckContext& context, FieldCheck& check, const data::ReturnLine& back,
+                     int line) {
+    const int field = static_cast<int>(InvoiceField::kFirstReturnLine) + line - 1;
+    auto fault = [&](const std::string& what) {
+        check.fieldFault(field, lineLabel("return", line), what);
+    };
     if (const auto date = back.text(data::ReturnLineField::kReturnDate);
         !data::stillOut(back) && !context.calendar.isDate(date))
-        check.fieldFault(returnField, returnLabel, "return date " + quoted(date) + " is no date");
+        fault("return date " + quoted(date) + " is no date");
     for (auto amount :
          {data::ReturnLineField::kTaxAtCheckIn, data::ReturnLineField::kFeesAtCheckIn,
           data::ReturnLineField::kReceivedAtCheckIn, data::ReturnLineField::kReceivedAtCheckOut,
           data::ReturnLineField::kDeposit}) {
         const auto text = back.text(amount);
-        if (!data::field_text::trimmed(text).empty() && !isNumberText(text))
-            check.fieldFault(returnField, returnLabel, "amount " + quoted(text) + " is no number");
+        if (!isNumberOrBlank(text)) fault("amount " + quoted(text) + " is no number");
     }
 }
 
@@ -121,11 +125,15 @@ void checkInvoice(CheckContext& context, FieldCheck& check, const data::InvoiceR
     static constexpr int kAmountFields[] = {20, 21, 22, 23, 24, 27, 28, 29, 30, 31, 32, 33, 34, 35};
     for (int field : kAmountFields) check.number(field, "amount", invoice.text(field));
     check.code(37, "lines used", invoice.text(InvoiceField::kLinesUsed), 0, data::kInvoiceLines);
-    for (int line = 1; line <= data::linesUsed(invoice); ++line)
-        checkLine(context, check, invoice, line);
+    for (int line = 1; line <= data::linesUsed(invoice); ++line) {
+        checkSalesLine(context, check, data::salesLine(invoice, line), line);
+        checkReturnLine(context, check, data::returnLine(invoice, line), line);
+    }
 }
 
-DayFile checkDayFile(CheckContext& context, const std::string& name) {
+using InvoiceScan = data::RecordScan<data::InvoiceRecord>;
+
+DayFile checkDayFile(CheckContext& context, InvoiceScan& scan, const std::string& name) {
     DayFile day;
     data::DataFiles& files = context.files;
     files.open(data::slot::kInvoices, name, data::InvoiceRecord::kLength,
@@ -151,11 +159,10 @@ DayFile checkDayFile(CheckContext& context, const std::string& name) {
                      std::to_string(std::max(records - 1, 0L)));
         count = std::max(records - 1, 0L);
     }
-    data::RecordScan<data::InvoiceRecord> scan(files, data::slot::kInvoices);
+    scan.forget();
     for (long k = 1; k <= count; ++k) {
         scan.read(data::invoiceRecordNumber(k), record);
-        FieldCheck check(context, name,
-                         recordPlace(k + 1) + " (invoice " + std::to_string(k) + ")");
+        FieldCheck check(context, name, data::invoiceRecordNumber(k), k);
         checkInvoice(context, check, record);
         day.invoices.push_back({static_cast<long>(record.whole(InvoiceField::kStore)),
                                 static_cast<long>(record.whole(InvoiceField::kCustomer))});
@@ -168,8 +175,11 @@ DayFile checkDayFile(CheckContext& context, const std::string& name) {
 
 DayFiles checkDayFiles(CheckContext& context) {
     DayFiles days;
+    // One scan for all the files, so that its runs' memory is taken once.
+    InvoiceScan scan(context.files, data::slot::kInvoices);
     for (const std::string& name : dayFileNames(context.files)) {
-        checkGuarded(context, name, [&] { days[capitals(name)] = checkDayFile(context, name); });
+        checkGuarded(context, name,
+                     [&] { days[capitals(name)] = checkDayFile(context, scan, name); });
     }
     return days;
 }

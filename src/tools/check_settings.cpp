@@ -68,7 +68,7 @@ void checkCompany(CheckContext& context) {
         numbers.push_back(static_cast<int>(line));
     for (int number : numbers) {
         const std::string& text = entry(number);
-        if (data::field_text::trimmed(text).empty() || isNumberText(text)) continue;
+        if (isNumberOrBlank(text)) continue;
         context.report.note(data::files::kCompany, linePlace(number),
                             quoted(text) + " is no number");
     }

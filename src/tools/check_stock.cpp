@@ -1,6 +1,7 @@
 #include "tools/check_stock.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -18,8 +19,19 @@ using data::TitleField;
 constexpr long kHighestPlayerRecord = 500;
 constexpr long kHighestMiscRecord = 500;
 
-std::string periodName(data::Period period) {
-    return std::string(1, static_cast<char>('A' + static_cast<int>(period)));
+// The labels of the fields kept for each period, by period.
+using PeriodLabels = std::array<std::string_view, data::kPeriods.size()>;
+constexpr PeriodLabels kRentalsLabels = {"rentals in period A", "rentals in period B",
+                                         "rentals in period C"};
+constexpr PeriodLabels kTakingsLabels = {"takings in period A", "takings in period B",
+                                         "takings in period C"};
+constexpr PeriodLabels kPointsLabels = {"rating points in period A", "rating points in period B",
+                                        "rating points in period C"};
+constexpr PeriodLabels kCardsLabels = {"rating cards in period A", "rating cards in period B",
+                                       "rating cards in period C"};
+
+std::string_view periodLabel(const PeriodLabels& labels, data::Period period) {
+    return labels[static_cast<std::size_t>(period)];
 }
 
 template <typename Rec>
@@ -64,11 +76,12 @@ void checkCopyFields(FieldCheck& check, const data::CopyRecord& copy) {
     }
     check.date(18, "last rented", copy.text(CopyField::kLastRented));
     for (data::Period period : data::kPeriods) {
-        const std::string name = periodName(period);
         const CopyField rentals = data::rentalsField(period);
         const CopyField takings = data::takingsField(period);
-        check.number(static_cast<int>(rentals), "rentals in period " + name, copy.text(rentals));
-        check.number(static_cast<int>(takings), "takings in period " + name, copy.text(takings));
+        check.number(static_cast<int>(rentals), periodLabel(kRentalsLabels, period),
+                     copy.text(rentals));
+        check.number(static_cast<int>(takings), periodLabel(kTakingsLabels, period),
+                     copy.text(takings));
     }
 }
 
@@ -114,12 +127,11 @@ void checkTitleFields(FieldCheck& check, const data::TitleRecord& title) {
     check.code(3, "category", title.text(TitleField::kCategory), 0, 25);
     check.date(9, "date added", title.text(TitleField::kDateAdded));
     for (data::Period period : data::kPeriods) {
-        const std::string name = periodName(period);
         const TitleField points = data::pointsField(period);
         const TitleField cards = data::cardsField(period);
-        check.number(static_cast<int>(points), "rating points in period " + name,
+        check.number(static_cast<int>(points), periodLabel(kPointsLabels, period),
                      title.text(points));
-        check.number(static_cast<int>(cards), "rating cards in period " + name, title.text(cards));
+        check.number(static_cast<int>(cards), periodLabel(kCardsLabels, period), title.text(cards));
     }
     const char count = title.text(TitleField::kCopyCount)[0];
     if (!data::isDigit(count) && count != 'X' && count != ' ') {

@@ -215,7 +215,7 @@ int startAndRun(const StartRequest& request, const ProgramDescription& program,
     platform::PosixFileSystem files;
     const auto claim = claimFor(files, block, program, problem);
     if (!claim) return kStartRefused;
-    platform::TerminalSession session(request.settings.escapeWait);
+    platform::TerminalSession session;
     return runOnConsole(session, received, block, request, program, problem);
 }
 

@@ -167,7 +167,7 @@ void endAsOnHangup() {
     std::_Exit(128 + SIGHUP);
 }
 
-TerminalSession::TerminalSession(std::chrono::milliseconds escapeWait) {
+TerminalSession::TerminalSession() {
     if (restore.open) throw std::logic_error("the terminal is already in use");
     requireTerminal();
     useUtf8Characters();
@@ -188,7 +188,9 @@ TerminalSession::TerminalSession(std::chrono::milliseconds escapeWait) {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     scrollok(stdscr, FALSE);
-    set_escdelay(static_cast<int>(escapeWait.count()));
+    // A wait of curses' own after an ESC would come before the key
+    // decoder's, and Esc would answer only after both.
+    set_escdelay(0);
     prepareRestoreBytes();
     restore.open = true;
     restore.active = true;

@@ -4,7 +4,7 @@
 //
 // In raw mode every key reaches the program as a character: Ctrl-C, Ctrl-D,
 // Ctrl-Z, Ctrl-S and Ctrl-Q are keys, never signals or flow control. Esc is
-// told from the start of a key sequence after the escape wait.
+// told from the start of a key sequence by the key decoder's escape wait.
 //
 // The terminal is restored when the session ends, when the program calls
 // exit(), before another program is started in its place, on a fatal signal
@@ -15,7 +15,6 @@
 // the locale is set (UTF-8, falling back to C.UTF-8), so number formatting stays that of the C
 // locale.
 
-#include <chrono>
 #include <string>
 
 namespace reelkeep::platform {
@@ -49,9 +48,10 @@ class TerminalSession final : public TerminalHandover {
   public:
     // Throws std::runtime_error when standard input or output is not a
     // terminal, or the terminal type is unknown; std::logic_error when a
-    // session is already open. Curses waits the escape wait for the rest of
-    // a key sequence it knows, as the key decoder does for the others.
-    explicit TerminalSession(std::chrono::milliseconds escapeWait);
+    // session is already open. Curses decodes a key sequence only when it has
+    // come whole and never waits for the rest of one: the key decoder does
+    // the escape wait, once, so Esc answers as soon as that wait is over.
+    TerminalSession();
     ~TerminalSession() override;
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;

@@ -204,6 +204,9 @@ class LinkInput final : public TerminalInput {
         return static_cast<unsigned char>(next.byte);
     }
 
+    // The link's clock: the last byte's arrival, or the end of the last wait.
+    int nowMs() const { return nowMs_; }
+
   private:
     std::deque<Arrival> arrivals_;
     int nowMs_ = 0;
@@ -235,6 +238,36 @@ TEST(TerminalKeys, ASequenceSplitWithinTheEscapeWaitIsOneKey) {
              key = keys.read(std::nullopt).value())
             read.push_back(key);
         EXPECT_EQ(read, c.keys);
+    }
+}
+
+// Esc is told from the start of a sequence by one escape wait after its
+// ESC, and a key that starts no sequence answers the moment it comes.
+TEST(TerminalKeys, EscAnswersAfterOneEscapeWaitAndOtherKeysAtOnce) {
+    struct Case {
+        const char* what;
+        char byte;
+        std::chrono::milliseconds escapeWait;
+        Key key;
+        int answeredAtMs;
+    };
+    using std::chrono::milliseconds;
+    const Case cases[] = {
+        {"Esc with the default wait", '\x1b', kDefaultEscapeWait, chr(27), 100},
+        {"Esc with a short wait", '\x1b', milliseconds(25), chr(27), 25},
+        {"Esc with a long wait", '\x1b', milliseconds(250), chr(27), 250},
+        {"a letter", 'a', kDefaultEscapeWait, chr('a'), 0},
+        {"Enter", '\r', kDefaultEscapeWait, chr(13), 0},
+    };
+    CursesScreen screen("xterm-256color", 25, 80);
+    Video video;
+    TerminalDisplay display(video, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkInput input({{0, c.byte}, {1000, 'x'}});
+        TerminalKeys keys(display, input, c.escapeWait);
+        EXPECT_EQ(keys.read(std::nullopt), c.key);
+        EXPECT_EQ(input.nowMs(), c.answeredAtMs);
     }
 }
 

@@ -54,7 +54,7 @@ class PtyChild {
             // tests in this process leave handlers of their own).
             for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
             {
-                TerminalSession session(kDefaultEscapeWait);
+                TerminalSession session;
                 char byte = 'R';
                 (void)!write(ready[1], &byte, 1);
                 (void)!read(go[0], &byte, 1);
@@ -305,7 +305,7 @@ TEST(TerminalSession, ATerminalGoneEndsTheProgramAsAHangupEvenWithSighupIgnored)
         close(master);
         setenv("TERM", "xterm", 1);
         std::signal(SIGHUP, SIG_IGN);
-        TerminalSession session(kDefaultEscapeWait);
+        TerminalSession session;
         Video video;
         TerminalDisplay display(video, false);
         CursesInput input;
@@ -328,7 +328,7 @@ TEST(TerminalSession, ATerminalGoneEndsTheProgramAsAHangupEvenWithSighupIgnored)
 
 TEST(TerminalSession, RefusesToStartWithoutATerminal) {
     if (isatty(0) && isatty(1)) GTEST_SKIP() << "the tests run on a terminal";
-    EXPECT_THROW(TerminalSession{kDefaultEscapeWait}, std::runtime_error);
+    EXPECT_THROW(TerminalSession{}, std::runtime_error);
 }
 
 }  // namespace

@@ -217,6 +217,34 @@ TEST_F(PassesTest, EscDuringACopyPassKeepsWhatItFoundSoFar) {
     EXPECT_EQ(stock.dir.read("ARRANGE.HLD").size(), 2u * 21);
 }
 
+// More copies than one block read takes, naming three titles in turn: every
+// copy is taken once, in movie order, with the title it names.
+TEST(LargeStock, CopyPassTakesEveryCopyOnceWithItsOwnTitle) {
+    constexpr long kCopies = 700;
+    std::vector<data::CopyRecord> copies;
+    for (long r = 1; r <= kCopies; ++r) {
+        const std::string title = std::to_string((r - 1) % 3 + 1);
+        const std::string rentals = std::to_string(r);
+        copies.push_back(copyWith({{CopyField::kTitle, title},
+                                   {CopyField::kStatus, "I"},
+                                   {CopyField::kRentalsC, rentals}}));
+    }
+    std::vector<data::TitleRecord> titles;
+    for (const std::string_view category : {"4", "5", "6"})
+        titles.push_back(
+            titleWith({{TitleField::kTitle, "HEAT"}, {TitleField::kCategory, category}}));
+    SmallReport report(copies, titles, 1000 + kCopies);
+
+    const CopyPassResult result = report.copyPass();
+    ASSERT_EQ(result.found, kCopies);
+    SortRecords expected;
+    for (long r = 1; r <= kCopies; ++r) expected.emplace_back(std::to_string(r), r);
+    EXPECT_EQ(report.sortRecords(), expected);
+    EXPECT_EQ(result.profiles.cell(ProfileKind::kCategory, 4).movies, 234);
+    EXPECT_EQ(result.profiles.cell(ProfileKind::kCategory, 5).movies, 233);
+    EXPECT_EQ(result.profiles.cell(ProfileKind::kCategory, 6).movies, 233);
+}
+
 TEST_F(PassesTest, RangeWhoseFirstNumberIsAboveTheLastFindsNothing) {
     request.firstMovie = 1005;
     request.lastMovie = 1002;

@@ -50,7 +50,7 @@ std::string halfEmptyText(const data::CustomerRecordA& a) {
 }
 
 void checkRecordA(FieldCheck& check, const data::CustomerRecordA& a) {
-    static constexpr std::pair<CustomerA, const char*> kDates[] = {
+    static constexpr std::pair<CustomerA, std::string_view> kDates[] = {
         {CustomerA::kCardHolderBirthDate, "birth date (A)"},
         {CustomerA::kSpouseBirthDate, "birth date (B)"},
         {CustomerA::kPersonCBirthDate, "birth date (C)"},
@@ -145,7 +145,7 @@ void checkRecordB(CheckContext& context, FieldCheck& check, const data::Customer
     const std::string_view vcr = b.text(CustomerB::kOwnsVcr);
     if (vcr != "Y" && vcr != "N" && vcr != " ")
         check.fieldFault(1, "owns a VCR", quoted(vcr) + " is neither Y nor N");
-    static constexpr std::pair<CustomerB, const char*> kDates[] = {
+    static constexpr std::pair<CustomerB, std::string_view> kDates[] = {
         {CustomerB::kFirstVisitDate, "first visit"},
         {CustomerB::kLastVisitDate, "last visit"},
         {CustomerB::kMembershipStartDate, "membership start"},
@@ -155,7 +155,7 @@ void checkRecordB(CheckContext& context, FieldCheck& check, const data::Customer
     for (const auto& [field, label] : kDates)
         check.date(static_cast<int>(field), label, b.text(field));
     check.code(6, "membership type", b.text(CustomerB::kMembershipType), 0, 3);
-    static constexpr std::pair<int, const char*> kNumbers[] = {
+    static constexpr std::pair<int, std::string_view> kNumbers[] = {
         {9, "late invoices"},     {10, "late hours"},       {11, "check-in fees"},
         {12, "membership fees"},  {13, "movie credits"},    {14, "check-out balance"},
         {15, "check-in balance"}, {16, "deposit"},          {18, "movie rentals A"},
@@ -309,6 +309,9 @@ std::vector<long> keyHashes(const Store& store, IndexKind kind) {
 struct IndexSlots {
     std::string whole;  // every slot's text, one after another; past the end of the file blank
     long onFile = 0;
+    // The customer each slot names (slot p at p), 0 for none: read once,
+    // for the walks of every probe sequence meet most slots again.
+    std::vector<long> customers;
 
     // Slot 1 ... kIndexSlots.
     std::string_view text(long slot) const {
@@ -342,7 +345,7 @@ std::vector<std::vector<long>> slotsAlongOwnSequence(const IndexSlots& slots,
             long& met = metBy[static_cast<std::size_t>(slot)];
             if (met == hash) continue;
             met = hash;
-            const long customer = data::slotCustomer(text);
+            const long customer = slots.customers[static_cast<std::size_t>(slot)];
             if (customer >= 1 && customer <= cells &&
                 hashOf[static_cast<std::size_t>(customer)] == hash)
                 along[static_cast<std::size_t>(customer)].push_back(slot);
@@ -366,6 +369,9 @@ IndexSlots readSlots(CheckContext& context, const std::string& name) {
     slots.whole.assign(static_cast<std::size_t>(expected), ' ');
     files.readRecords(data::slot::kIndex, 1, slots.whole);
     files.close(data::slot::kIndex);
+    slots.customers.resize(static_cast<std::size_t>(data::kIndexSlots + 1), 0);
+    for (long p = 1; p <= data::kIndexSlots; ++p)
+        slots.customers[static_cast<std::size_t>(p)] = data::slotCustomer(slots.text(p));
     return slots;
 }
 
@@ -386,7 +392,7 @@ void checkIndex(CheckContext& context, const Store& store, IndexKind kind) {
     for (long p = 1; p <= data::kIndexSlots; ++p) {
         const std::string_view text = slots.text(p);
         if (text == data::kUnusedSlot || text == data::kDeletedSlot) continue;
-        const long customer = data::slotCustomer(text);
+        const long customer = slots.customers[static_cast<std::size_t>(p)];
         std::string fault;
         if (customer == 0 || text != data::slotText(customer)) {
             if (p > slots.onFile) continue;  // the file's length is reported already

@@ -1,6 +1,7 @@
 // How long a whole copy report takes on a large store: 17,000 copies over
 // 5,000 titles, ranked by return on investment, with every section (the
-// not-rented listing, the top and bottom listings and all profiles), beside
+// not-rented listing, the top and bottom listings and all profiles), run as
+// tally --report runs it with its answers from a file, beside
 // the floor it is held to (within 2x) in the same run: reading the two
 // stock files once.
 
@@ -9,12 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "bench_directory.h"
-#include "common/main_loop.h"
 #include "common/settings.h"
-#include "stats/program.h"
-#include "stats/start_up.h"
+#include "stats/scheduled_report.h"
 #include "support/harness.h"
 #include "tools/demo.h"
 
@@ -26,10 +26,6 @@ constexpr platform::CivilDate kToday{2026, 12, 24};
 constexpr long kCopies = 17000;
 constexpr long kTitles = 5000;
 
-// Polls the passes, the sort and the printing may make before the printer
-// check waits for its Enter; a wait passes over those left.
-constexpr int kPollsWithoutKey = 200000;
-
 const bench::BenchDirectory& largeStore() {
     static const bench::BenchDirectory directory;
     static const bool made =
@@ -40,18 +36,16 @@ const bench::BenchDirectory& largeStore() {
     return directory;
 }
 
-// Sort by statistic 5, then on page 2 a not-rented date, so every section
-// prints; Esc starts the report and Enter answers the printer check.
-void askForTheFullReport(testing::Harness& h) {
-    using namespace reelkeep::testing;
-    h.press(kEnter).press(kEnter).type("5").press(kEnter).press(kEsc);
-    h.press(kEnter).press(kEnter).press(kEnter).type("06-01-2026").press(kEnter).press(kEsc);
-    for (int poll = 0; poll < kPollsWithoutKey; ++poll) h.timeout();
-    h.press(kEnter);
-}
+// Ranked by statistic 5 with a not-rented date, so every section prints:
+// the answers of the report a store prints at night with tally --report.
+constexpr std::string_view kFullReportAnswers =
+    "statistic = 5\n"
+    "not_rented_since = 06-01-2026\n";
 
 void fullCopyReport(benchmark::State& state) {
     const bench::BenchDirectory& store = largeStore();
+    const std::string answers = store.prefix() + "FULL.CRI";
+    std::ofstream(answers) << kFullReportAnswers;
     std::size_t printed = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -60,12 +54,9 @@ void fullCopyReport(benchmark::State& state) {
         common::fillBlockFromSettings(h.block(), common::Settings{});
         h.block().dataDirectory = store.prefix();
         h.block().workDirectory = store.prefix();
-        askForTheFullReport(h);
-        stats::StatisticsProgram program(h.frame());
-        const common::ProgramPlaces<stats::Place> places = stats::programPlaces(program);
         state.ResumeTiming();
-        // The script ends on the form shown again after the report.
-        h.run([&] { common::runProgram(h.frame(), places); });
+        if (stats::runScheduledReport(h.frame(), answers, nullptr) != stats::kReportPrinted)
+            state.SkipWithError(h.frame().exitReason.c_str());
         printed = h.printer().output.size();
     }
     state.counters["printed_bytes"] = static_cast<double>(printed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -106,7 +107,17 @@ void increment(std::string& digits) {
 // the way the written number does.
 std::string scaledDigits(double magnitude, int decimals) {
     constexpr int kSignificant = 15;
+    constexpr double kWholeLimit = 1e15;
     char buffer[64];
+    // A whole number of up to 15 digits is exact at 15 significant digits:
+    // its digits, then the decimals' zeros.
+    if (magnitude < kWholeLimit && magnitude == std::trunc(magnitude)) {
+        const char* const end =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(magnitude)).ptr;
+        std::string digits(static_cast<const char*>(buffer), end);
+        digits.append(static_cast<std::size_t>(decimals), '0');
+        return digits;
+    }
     const char* const end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                           std::chars_format::scientific, kSignificant - 1)
                                 .ptr;

@@ -97,6 +97,13 @@ long freeCellSearch(CustomerProgram& program) {
     program.put(kNumberRow, 1, "PLEASE WAIT...", common::attr::kCursor);
     const double terminal = program.state.terminalNumber;
     auto customers = program.storeFiles();
+    // The counters stay locked from their reading to the scan start's move:
+    // a removal on another workstation, which lowers the scan start to the
+    // cell it empties, would otherwise be undone by the move of a search
+    // that began before it, and later searches would pass over that cell.
+    // (A removal holds the same lock while it empties its cell.)
+    const data::RecordLock counting(program.files, data::slot::kKeys,
+                                    data::storeCountersRecord(program.state.storeNumber));
     const auto counters = data::readStoreCounters(program.files, program.state.storeNumber);
     const long scanStart = scanStartOf(counters);
 

@@ -159,6 +159,26 @@ TEST_F(LockWaitTest, ARemovalWaitsBeforeItChangesAnythingAndMayBeGivenUp) {
     }
 }
 
+// The other workstation removes customer 1 while this one begins an add:
+// the free cell search waits for the counters the removal holds, and so
+// finds the cell the removal empties instead of moving the scan start past
+// it, where every later search would pass over it.
+TEST_F(LockWaitTest, AFreeCellSearchWaitsForARemovalOnAnotherWorkstation) {
+    std::optional<data::RecordLock> counters(std::in_place, other, data::slot::kKeys,
+                                             data::storeCountersRecord(kStore));
+    CustomerProgram& p = programInStore(kStore);
+    p.state.terminalNumber = 1;
+    h.timeout().then([&] {
+        data::CustomerFiles(other, "1").writeEmptyCell(1);
+        data::recordRemoval(other, kStore, 1);
+        counters.reset();
+    });
+    long suggestion = 0;
+    EXPECT_TRUE(h.run([&] { suggestion = freeCellSearch(p); }));
+    EXPECT_EQ(suggestion, 1);
+    EXPECT_EQ(this->counters(kStore).scanStart, 1);
+}
+
 // A store being re-indexed is waited for at the store prompt; given up,
 // the store is asked for again.
 TEST_F(LockWaitTest, AStoreBeingReindexedIsWaitedForAtTheStorePrompt) {

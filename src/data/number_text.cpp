@@ -20,6 +20,12 @@ std::size_t takeDigits(std::string_view text, std::size_t at, std::string& out) 
     return at;
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestPower = 22;
+
 struct Digits {
     std::string_view digits;  // d1 d2 ... without trailing zeros; value = d1.d2... x 10^exponent
     int exponent;
@@ -44,6 +50,54 @@ Digits splitScientific(char* text, std::size_t length) {
     return d;
 }
 
+// The seven significant digits of a positive single-precision value (held
+// exactly in the double), rounded as "%.6e" rounds them, a half to the even
+// neighbour: the value scaled by an exact power of ten in one rounding, the
+// exact error of that rounding (a fused multiply-add) settling the halves.
+// Nothing where the power of ten would not be exact.
+std::optional<Digits> singleDigits(double value, std::span<char, 64> buffer) {
+    constexpr double kLowest = 1e6;
+    constexpr double kHighest = 1e7;
+    constexpr double kLog10Of2 = 0.30102999566398120;
+    int binaryExponent = 0;
+    std::frexp(value, &binaryExponent);
+    // At most one below the decimal exponent; the checks below put it right.
+    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 6 - exponent;
+        if (scale > kLargestPower || scale < -kLargestPower) return std::nullopt;
+        const double power = kPowersOfTen[std::abs(scale)];
+        // The exact seven-digit value lies above `scaled` when `error` is
+        // positive, below it when negative.
+        const double scaled = scale >= 0 ? value * power : value / power;
+        const double error =
+            scale >= 0 ? std::fma(value, power, -scaled) : std::fma(-scaled, power, value);
+        if (scaled < kLowest || (scaled == kLowest && error < 0)) {
+            --exponent;
+            continue;
+        }
+        if (scaled > kHighest || (scaled == kHighest && error >= 0)) {
+            ++exponent;
+            continue;
+        }
+        double digits = std::nearbyint(scaled);
+        const double half = scaled - digits;
+        if (half == 0.5 && error > 0) digits += 1;
+        if (half == -0.5 && error < 0) digits -= 1;
+        if (digits == kHighest) {
+            digits = kLowest;
+            ++exponent;
+        }
+        char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                        static_cast<std::int64_t>(digits))
+                              .ptr;
+        std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+        while (text.size() > 1 && text.back() == '0') text.remove_suffix(1);
+        return Digits{text, exponent};
+    }
+    return std::nullopt;
+}
+
 // The digits of a positive value: the shortest that read back as the value
 // when they fit in `places`, else the value rounded to `places` digits. They
 // are written into the buffer.
@@ -55,6 +109,9 @@ Digits significantDigits(double value, int places, std::span<char, 64> buffer) {
         const Digits shortest =
             splitScientific(begin, static_cast<std::size_t>(result.ptr - begin));
         if (static_cast<int>(shortest.digits.size()) <= places) return shortest;
+    }
+    if (places == 7) {
+        if (const auto digits = singleDigits(value, buffer)) return *digits;
     }
     // Rounded as printf's "%.*e" rounds, without the cost of printf.
     const auto rounded =
@@ -89,11 +146,7 @@ bool isExponentLetter(char c) {
 // scaled by one exact power of ten, a single rounding and so the value the
 // general conversion gives. Nothing for any other text.
 std::optional<double> exactlyScaled(std::string_view text) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int kMostDigits = 15;  // leading zeros included
-    constexpr int kLargestPower = 22;
     constexpr int kExponentLimit = 1000;
     const char* at = text.data();
     const char* const end = at + text.size();

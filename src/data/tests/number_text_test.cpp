@@ -83,6 +83,9 @@ TEST(NumberText, WritesTheShortestSinglePrecisionText) {
              Case{1e-8, "1E-08", " 1E-08"},
              Case{1e20, "1E+20", " 1E+20"},
              Case{2.0 / 3 * 1000, "666.6667", " 666.6667"},
+             // Exactly half way between two seven-digit texts: the even one.
+             Case{12345665, "1.234566E+07", " 1.234566E+07"},
+             Case{12345675, "1.234568E+07", " 1.234568E+07"},
          }) {
         EXPECT_EQ(numberText(c.value), c.bare) << c.value;
         EXPECT_EQ(signedNumberText(c.value), c.withSign) << c.value;

@@ -92,7 +92,7 @@ void checkLastTitles(CheckContext& context, FieldCheck& check, const data::Custo
 // The customer's last three invoices must be on file, in their day file,
 // for this customer, most recent first.
 void checkLastInvoices(CheckContext& context, FieldCheck& check, const data::CustomerRecordB& b,
-                       const Store& store, long cell, const DayFiles& days) {
+                       int store, long cell, const DayFiles& days) {
     static constexpr std::string_view kLabels[] = {"last invoice 1", "last invoice 2",
                                                    "last invoice 3"};
     static constexpr std::string_view kNumberLabels[] = {
@@ -129,7 +129,7 @@ void checkLastInvoices(CheckContext& context, FieldCheck& check, const data::Cus
         } else {
             const DayInvoice& invoice =
                 found->second.invoices[static_cast<std::size_t>(number - 1)];
-            if (invoice.store != store.number || invoice.customer != cell) {
+            if (invoice.store != store || invoice.customer != cell) {
                 fault = "invoice " + std::to_string(number) + " of " + file +
                         " belongs to customer " + std::to_string(invoice.customer) + " of store " +
                         std::to_string(invoice.store);
@@ -140,8 +140,18 @@ void checkLastInvoices(CheckContext& context, FieldCheck& check, const data::Cus
     if (!inOrder) check.fault("the last three invoices are not in order, most recent first");
 }
 
+void keepLastInvoices(CheckContext& context, const data::CustomerRecordB& b, int store, long cell,
+                      std::vector<LastInvoicesToCheck>& lastInvoices) {
+    LastInvoicesToCheck& kept = lastInvoices.emplace_back();
+    kept.findingsBefore = context.report.findings().size();
+    kept.store = store;
+    kept.cell = cell;
+    std::copy_n(b.raw().begin() + LastInvoicesToCheck::kFrom, LastInvoicesToCheck::kLength,
+                kept.fields.begin());
+}
+
 void checkRecordB(CheckContext& context, FieldCheck& check, const data::CustomerRecordB& b,
-                  const Store& store, long cell, const DayFiles& days) {
+                  const Store& store, long cell, std::vector<LastInvoicesToCheck>& lastInvoices) {
     const std::string_view vcr = b.text(CustomerB::kOwnsVcr);
     if (vcr != "Y" && vcr != "N" && vcr != " ")
         check.fieldFault(1, "owns a VCR", quoted(vcr) + " is neither Y nor N");
@@ -169,10 +179,11 @@ void checkRecordB(CheckContext& context, FieldCheck& check, const data::Customer
     check.number(17, "players out", out.substr(3, 3));
     check.code(36, "warning beeps", b.text(CustomerB::kWarningBeeps), 0, 9);
     checkLastTitles(context, check, b);
-    checkLastInvoices(context, check, b, store, cell, days);
+    keepLastInvoices(context, b, store.number, cell, lastInvoices);
 }
 
-void readCells(CheckContext& context, Store& store, const DayFiles& days) {
+void readCells(CheckContext& context, Store& store,
+               std::vector<LastInvoicesToCheck>& lastInvoices) {
     data::DataFiles& files = context.files;
     files.open(data::slot::kCustomerA, store.fileA, data::CustomerRecordA::kLength,
                data::OpenMode::kReadOnly);
@@ -216,7 +227,7 @@ void readCells(CheckContext& context, Store& store, const DayFiles& days) {
                                  std::to_string(k) + " holds the customer " +
                                  quoted(cell.lastName));
                 } else {
-                    checkRecordB(context, checkB, b, store, k, days);
+                    checkRecordB(context, checkB, b, store, k, lastInvoices);
                 }
                 break;
             case CellState::kEmpty:
@@ -451,8 +462,8 @@ bool counterFieldsSound(CheckContext& context, int store) {
     return damaged.empty();
 }
 
-void checkStore(CheckContext& context, const DayFiles& days, int number,
-                const data::StoreCounters& counters) {
+void checkStore(CheckContext& context, int number, const data::StoreCounters& counters,
+                std::vector<LastInvoicesToCheck>& lastInvoices) {
     Store store{number, std::to_string(number), {}, {}, {}};
     store.fileA = data::files::customerFileA(store.text);
     store.fileB = data::files::customerFileB(store.text);
@@ -461,7 +472,7 @@ void checkStore(CheckContext& context, const DayFiles& days, int number,
     if (!haveA || !haveB) return;
     bool read = false;
     checkGuarded(context, store.fileA, [&] {
-        readCells(context, store, days);
+        readCells(context, store, lastInvoices);
         read = true;
     });
     if (!read) return;
@@ -478,8 +489,9 @@ void checkStore(CheckContext& context, const DayFiles& days, int number,
 
 }  // namespace
 
-void checkStores(CheckContext& context, const DayFiles& days) {
-    if (!requireFile(context, data::files::kKeys)) return;
+std::vector<LastInvoicesToCheck> checkStores(CheckContext& context) {
+    std::vector<LastInvoicesToCheck> lastInvoices;
+    if (!requireFile(context, data::files::kKeys)) return lastInvoices;
     std::vector<std::pair<int, data::StoreCounters>> open;
     checkGuarded(context, data::files::kKeys, [&] {
         data::kKeyFile.open(context.files, data::OpenMode::kReadOnly);
@@ -495,7 +507,30 @@ void checkStores(CheckContext& context, const DayFiles& days) {
         }
         context.files.close(data::slot::kKeys);
     });
-    for (const auto& [store, counters] : open) checkStore(context, days, store, counters);
+    for (const auto& [store, counters] : open) checkStore(context, store, counters, lastInvoices);
+    return lastInvoices;
+}
+
+void finishStoreCheck(CheckContext& context, const CheckReport& found,
+                      const std::vector<LastInvoicesToCheck>& lastInvoices, const DayFiles& days) {
+    const std::span<const std::string> findings = found.findings();
+    std::size_t added = 0;
+    int store = 0;
+    std::string fileB;
+    data::CustomerRecordB b;
+    for (const LastInvoicesToCheck& kept : lastInvoices) {
+        context.report.append(findings.subspan(added, kept.findingsBefore - added));
+        added = kept.findingsBefore;
+        if (kept.store != store) {
+            store = kept.store;
+            fileB = data::files::customerFileB(std::to_string(store));
+        }
+        std::copy(kept.fields.begin(), kept.fields.end(),
+                  b.raw().begin() + LastInvoicesToCheck::kFrom);
+        FieldCheck check(context, fileB, kept.cell);
+        checkLastInvoices(context, check, b, store, kept.cell, days);
+    }
+    context.report.append(findings.subspan(added));
 }
 
 }  // namespace reelkeep::tools

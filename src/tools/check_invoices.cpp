@@ -32,17 +32,6 @@ bool isDayFileName(const std::string& name) {
     return true;
 }
 
-std::vector<std::string> dayFileNames(const data::DataFiles& files) {
-    platform::FileSystem& fileSystem = files.fileSystem();
-    std::vector<std::string> names;
-    for (std::string& name : fileSystem.list(files.directory())) {
-        if (isDayFileName(name) && fileSystem.status(files.fullName(name)).isFile())
-            names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The records an item number can name, by kind.
 long recordsOfKind(const StockFacts& stock, data::ItemKind kind) {
     switch (kind) {
@@ -173,11 +162,22 @@ DayFile checkDayFile(CheckContext& context, InvoiceScan& scan, const std::string
 
 }  // namespace
 
-DayFiles checkDayFiles(CheckContext& context) {
+std::vector<std::string> dayFileNames(const data::DataFiles& files) {
+    platform::FileSystem& fileSystem = files.fileSystem();
+    std::vector<std::string> names;
+    for (std::string& name : fileSystem.list(files.directory())) {
+        if (isDayFileName(name) && fileSystem.status(files.fullName(name)).isFile())
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+DayFiles checkDayFiles(CheckContext& context, std::span<const std::string> names) {
     DayFiles days;
     // One scan for all the files, so that its runs' memory is taken once.
     InvoiceScan scan(context.files, data::slot::kInvoices);
-    for (const std::string& name : dayFileNames(context.files)) {
+    for (const std::string& name : names) {
         checkGuarded(context, name,
                      [&] { days[capitals(name)] = checkDayFile(context, scan, name); });
     }

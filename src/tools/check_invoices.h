@@ -3,6 +3,7 @@
 // the customers' references to their last invoices.
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,13 @@ struct DayFile {
 // By file name in capitals ("12-21-88.INV").
 using DayFiles = std::map<std::string, DayFile>;
 
-// Checks every day invoice file (MM-DD-YY.INV) of the data directory: whole
-// records, a header count the file holds, and the fields and item numbers
-// of every invoice.
-DayFiles checkDayFiles(CheckContext& context);
+// The day invoice files (MM-DD-YY.INV, in any letter case) of the data
+// directory, in order of their names.
+std::vector<std::string> dayFileNames(const data::DataFiles& files);
+
+// Checks day invoice files: whole records, a header count the file holds,
+// and the fields and item numbers of every invoice. Of two names that
+// differ only in letter case the later one is kept.
+DayFiles checkDayFiles(CheckContext& context, std::span<const std::string> names);
 
 }  // namespace reelkeep::tools

@@ -15,6 +15,10 @@ void CheckReport::note(std::string_view file, std::string_view place, std::strin
     findings_.push_back(std::move(line));
 }
 
+void CheckReport::append(std::span<const std::string> findings) {
+    findings_.insert(findings_.end(), findings.begin(), findings.end());
+}
+
 std::string recordPlace(long record) {
     return "record " + std::to_string(record);
 }

@@ -275,6 +275,54 @@ TEST(Check, EachDamageIsReportedWithItsFileAndRecord) {
     }
 }
 
+// The parts of the check may run at the same time, but their findings come
+// in one order: the settings, the stock, the day files, then each store's
+// cells (a customer's last invoices among the other findings of its
+// record), counters and indexes.
+TEST_F(Consistent, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
+    std::string skip = d.dir().read("SKIP.DTA");
+    skip.replace(skip.find(" 21 "), 4, " 7  ");
+    d.dir().write("SKIP.DTA", skip);
+    d.patch("KEYS.FIL", 80, 1, keysField(2), "4 ");
+    d.patch("09-14-95.INV", 1112, 2, data::InvoiceRecord::span(10).offset, "1009");
+    d.patch("09-14-95.INV", 1112, 2, data::InvoiceRecord::span(4).offset, "2   ");
+    d.patch("PATRB-1.FIL", kLengthB, 1, offsetB(CustomerB::kFirstVisitDate), "13-45-1990");
+    d.patch("PATRA-1.FIL", kLengthA, 2, offsetA(CustomerA::kCity), "31");
+    d.patch("PATRB-1.FIL", kLengthB, 2, offsetB(CustomerB::kInvoiceDate1), "01-02-1995");
+    d.patch("PATRB-1.FIL", kLengthB, 3, offsetB(CustomerB::kLastTitles) + 5, "12");
+    d.patch("PATRB-1.FIL", kLengthB, 3, offsetB(CustomerB::kInvoiceNumber2), "A");
+    d.patch("PATRA-1.FIL", kLengthA, 3, offsetA(CustomerA::kBankCardType), "40");
+    d.patch("KEYS.FIL", 80, 7, keysField(3), "0 ");
+    d.patch("PATR-1.NDX", 4, nameSlot("JONE"), 0, "****");
+    d.patch("PHN-1.NDX", 4, 77, 0, "3AB ");
+
+    const testing::ToolRun run = d.check();
+    std::vector<std::string> findings = run.lines();
+    findings.pop_back();  // the closing count
+    EXPECT_EQ(findings,
+              (std::vector<std::string>{
+                  "SKIP.DTA line 1: \" 7\" is neither 21 (the cursor stops) nor 29 (it skips)",
+                  "KEYS.FIL record 1: 4 copies are in use, but MOVIES.FIL holds 3 records",
+                  "09-14-95.INV record 2 (invoice 1) field 10 (sales line 1): item 1009 is record "
+                  "9 of MOVIES.FIL, which holds only 3 records",
+                  "PATRB-1.FIL record 1 field 4 (first visit): \"13-45-1990\" is no date",
+                  "PATRB-1.FIL record 1 field 30 (last invoice 1): invoice 1 of 09-14-95.INV "
+                  "belongs to customer 2 of store 1",
+                  "PATRA-1.FIL record 2 field 14 (city): \"31\" is not a code 0-25",
+                  "PATRB-1.FIL record 2 field 30 (last invoice 1): 01-02-95.INV is not in the "
+                  "data directory",
+                  "PATRA-1.FIL record 3 field 22 (bank card type): \"40\" is not a code 0-25",
+                  "PATRB-1.FIL record 3 field 27 (last titles): slot 2 names title 12, beyond the "
+                  "2 titles in TITLES.FIL",
+                  "PATRB-1.FIL record 3 field 34 (last invoice 2 number): \"A\" is no number",
+                  "KEYS.FIL record 7: store 1 empty cells is 0, but 1 of the cells up to the "
+                  "highest number 6 are empty",
+                  "PATRA-1.FIL record 3: \"JONES\" is missing from the name index PATR-1.NDX",
+                  "PHN-1.NDX slot 77: \"3AB\" is neither a customer number nor \"XXXX\" "
+                  "(unused) or \"****\" (deleted)",
+              }));
+}
+
 // A damaged capacity reads as 0, a closed store: every counter that is no
 // whole number in its range is a finding of its own, and a store closed by
 // its capacity while its customers are on file is checked all the same.

@@ -10,6 +10,7 @@
 #include "data/stock.h"
 #include "data/store_counters.h"
 #include "tools/cell_state.h"
+#include "tools/check_part.h"
 
 namespace reelkeep::tools {
 
@@ -182,31 +183,30 @@ void checkRecordB(CheckContext& context, FieldCheck& check, const data::Customer
     keepLastInvoices(context, b, store.number, cell, lastInvoices);
 }
 
-void readCells(CheckContext& context, Store& store,
-               std::vector<LastInvoicesToCheck>& lastInvoices) {
-    data::DataFiles& files = context.files;
+void openCustomerFiles(data::DataFiles& files, const Store& store) {
     files.open(data::slot::kCustomerA, store.fileA, data::CustomerRecordA::kLength,
                data::OpenMode::kReadOnly);
     files.open(data::slot::kCustomerB, store.fileB, data::CustomerRecordB::kLength,
                data::OpenMode::kReadOnly);
-    checkWholeRecords(context, data::slot::kCustomerA, store.fileA, data::CustomerRecordA::kLength);
-    checkWholeRecords(context, data::slot::kCustomerB, store.fileB, data::CustomerRecordB::kLength);
-    const long cellsA = files.recordCount(data::slot::kCustomerA);
-    const long cellsB = files.recordCount(data::slot::kCustomerB);
-    if (cellsA != cellsB) {
-        context.report.note(store.fileB, "",
-                            "holds " + std::to_string(cellsB) + " cells, but " + store.fileA +
-                                " holds " + std::to_string(cellsA) +
-                                " (the two files hold the same cells)");
-    }
+}
 
-    data::CustomerFiles customers(files, store.text);
+void closeCustomerFiles(data::DataFiles& files) {
+    files.close(data::slot::kCustomerA);
+    files.close(data::slot::kCustomerB);
+}
+
+// Cells first-last of the store; record B of the cells past `cellsB` is
+// missing.
+std::vector<LastInvoicesToCheck> checkCells(CheckContext& context, Store& store, long first,
+                                            long last, long cellsB) {
+    std::vector<LastInvoicesToCheck> lastInvoices;
+    openCustomerFiles(context.files, store);
+    data::CustomerFiles customers(context.files, store.text);
     data::CellScan<data::CustomerRecordA> scanA(customers);
     data::CellScan<data::CustomerRecordB> scanB(customers);
     data::CustomerRecordA a;
     data::CustomerRecordB b;
-    store.cells.resize(static_cast<std::size_t>(cellsA));
-    for (long k = 1; k <= cellsA; ++k) {
+    for (long k = first; k <= last; ++k) {
         scanA.read(k, a);
         Cell& cell = store.cells[static_cast<std::size_t>(k - 1)];
         cell.state = stateOf(a);
@@ -242,8 +242,42 @@ void readCells(CheckContext& context, Store& store,
                 break;
         }
     }
-    files.close(data::slot::kCustomerA);
-    files.close(data::slot::kCustomerB);
+    closeCustomerFiles(context.files);
+    return lastInvoices;
+}
+
+// The cells are checked in runs at once, each run filling its own cells of
+// the store.
+void readCells(CheckContext& context, Store& store,
+               std::vector<LastInvoicesToCheck>& lastInvoices) {
+    data::DataFiles& files = context.files;
+    openCustomerFiles(files, store);
+    checkWholeRecords(context, data::slot::kCustomerA, store.fileA, data::CustomerRecordA::kLength);
+    checkWholeRecords(context, data::slot::kCustomerB, store.fileB, data::CustomerRecordB::kLength);
+    const long cellsA = files.recordCount(data::slot::kCustomerA);
+    const long cellsB = files.recordCount(data::slot::kCustomerB);
+    closeCustomerFiles(files);
+    if (cellsA != cellsB) {
+        context.report.note(store.fileB, "",
+                            "holds " + std::to_string(cellsB) + " cells, but " + store.fileA +
+                                " holds " + std::to_string(cellsA) +
+                                " (the two files hold the same cells)");
+    }
+
+    store.cells.resize(static_cast<std::size_t>(cellsA));
+    CheckRuns<std::vector<LastInvoicesToCheck>> runs(
+        context, store.cells.size(),
+        [&store, cellsB](CheckContext& run, std::size_t from, std::size_t to) {
+            return checkCells(run, store, static_cast<long>(from) + 1, static_cast<long>(to),
+                              cellsB);
+        });
+    runs.finish(context.report,
+                [&lastInvoices](std::vector<LastInvoicesToCheck> kept, std::size_t before) {
+                    for (LastInvoicesToCheck& invoices : kept) {
+                        invoices.findingsBefore += before;
+                        lastInvoices.push_back(invoices);
+                    }
+                });
 }
 
 std::string number(double value) {
@@ -481,10 +515,16 @@ void checkStore(CheckContext& context, int number, const data::StoreCounters& co
         checkCounters(context, store, counters);
         context.files.close(data::slot::kKeys);
     });
-    for (IndexKind kind : {IndexKind::kName, IndexKind::kPhone}) {
-        const std::string name = data::indexFile(kind, store.text);
-        checkGuarded(context, name, [&] { checkIndex(context, store, kind); });
-    }
+    // The two indexes at once.
+    static constexpr IndexKind kKinds[] = {IndexKind::kName, IndexKind::kPhone};
+    CheckRuns<void> indexes(
+        context, std::size(kKinds), [&store](CheckContext& run, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                const std::string name = data::indexFile(kKinds[i], store.text);
+                checkGuarded(run, name, [&] { checkIndex(run, store, kKinds[i]); });
+            }
+        });
+    indexes.finish(context.report);
 }
 
 }  // namespace

@@ -280,6 +280,10 @@ TEST(Check, EachDamageIsReportedWithItsFileAndRecord) {
 // cells (a customer's last invoices among the other findings of its
 // record), counters and indexes.
 TEST_F(Consistent, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
+    // Customers far apart, whose cells are read in different runs.
+    d.add(1, {22, "BROWN", "209-555-2222"});
+    d.patch("PATRB-1.FIL", kLengthB, 22, offsetB(CustomerB::kInvoiceDate1), "01-03-1995");
+    d.patch("PATRA-1.FIL", kLengthA, 35, offsetA(CustomerA::kCity), "1 ");
     std::string skip = d.dir().read("SKIP.DTA");
     skip.replace(skip.find(" 21 "), 4, " 7  ");
     d.dir().write("SKIP.DTA", skip);
@@ -315,8 +319,12 @@ TEST_F(Consistent, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
                   "PATRB-1.FIL record 3 field 27 (last titles): slot 2 names title 12, beyond the "
                   "2 titles in TITLES.FIL",
                   "PATRB-1.FIL record 3 field 34 (last invoice 2 number): \"A\" is no number",
-                  "KEYS.FIL record 7: store 1 empty cells is 0, but 1 of the cells up to the "
-                  "highest number 6 are empty",
+                  "PATRB-1.FIL record 22 field 30 (last invoice 1): 01-03-95.INV is not in the "
+                  "data directory",
+                  "PATRA-1.FIL record 35: the cell is half empty: the last name and main card "
+                  "holder marked empty (\"X\"), the city not",
+                  "KEYS.FIL record 7: store 1 empty cells is 0, but 16 of the cells up to the "
+                  "highest number 22 are empty",
                   "PATRA-1.FIL record 3: \"JONES\" is missing from the name index PATR-1.NDX",
                   "PHN-1.NDX slot 77: \"3AB\" is neither a customer number nor \"XXXX\" "
                   "(unused) or \"****\" (deleted)",

@@ -14,6 +14,11 @@ namespace reelkeep::tools {
 // mismatching cells; store counters that disagree with the customer files;
 // counts of records in use that disagree with the stock files; last titles
 // and last invoices that are not on file.
+//
+// The parts of the check run at the same time, on files of their own
+// opened through the file system of `files`, which must take calls from
+// several threads at once (the machine's own does); the findings come in
+// the same order every time.
 CheckReport checkDataDirectory(data::DataFiles& files);
 
 }  // namespace reelkeep::tools

@@ -331,6 +331,21 @@ TEST_F(Consistent, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
               }));
 }
 
+TEST_F(Consistent, AFileThatCannotBeReadIsReportedAndTheCheckGoesOn) {
+    const std::filesystem::path nameIndex = d.dir().path() / "PATR-1.NDX";
+    std::filesystem::remove(nameIndex);
+    std::filesystem::create_directory(nameIndex);
+    d.patch("PHN-1.NDX", 4, 77, 0, "3AB ");
+    const testing::ToolRun run = d.check();
+    EXPECT_EQ(run.status, exit_status::kProblems);
+    EXPECT_EQ(run.lines(),
+              (std::vector<std::string>{
+                  "PATR-1.NDX: cannot be read: " + nameIndex.string() + ": Is a directory",
+                  "PHN-1.NDX slot 77: \"3AB\" is neither a customer number nor \"XXXX\" "
+                  "(unused) or \"****\" (deleted)",
+                  d.path() + ": 2 inconsistencies found."}));
+}
+
 // A damaged capacity reads as 0, a closed store: every counter that is no
 // whole number in its range is a finding of its own, and a store closed by
 // its capacity while its customers are on file is checked all the same.

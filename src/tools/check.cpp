@@ -20,11 +20,11 @@ CheckReport checkDataDirectory(data::DataFiles& files) {
     // while the stores are, and the last invoices judged last.
     const std::vector<std::string> names = dayFileNames(files);
     CheckRuns<DayFiles> dayRuns(
-        context, names.size(), [&names](CheckContext& run, std::size_t from, std::size_t to) {
+        context, names.size(), 1, [&names](CheckContext& run, std::size_t from, std::size_t to) {
             return checkDayFiles(run, std::span(names).subspan(from, to - from));
         });
     CheckPart storePart(context);
-    const std::vector<LastInvoicesToCheck> lastInvoices = checkStores(storePart.context());
+    const std::vector<LastInvoicesToCheck> lastInvoices = startStoreCheck(storePart.context());
     DayFiles days;
     dayRuns.finish(report, [&days](DayFiles some, std::size_t) {
         // In order of the names, so the later of two that differ in letter

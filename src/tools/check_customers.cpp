@@ -265,8 +265,9 @@ void readCells(CheckContext& context, Store& store,
     }
 
     store.cells.resize(static_cast<std::size_t>(cellsA));
+    // A run reads at least one block of cells.
     CheckRuns<std::vector<LastInvoicesToCheck>> runs(
-        context, store.cells.size(),
+        context, store.cells.size(), data::RecordScan<data::CustomerRecordA>::kLongestRun,
         [&store, cellsB](CheckContext& run, std::size_t from, std::size_t to) {
             return checkCells(run, store, static_cast<long>(from) + 1, static_cast<long>(to),
                               cellsB);
@@ -517,19 +518,20 @@ void checkStore(CheckContext& context, int number, const data::StoreCounters& co
     });
     // The two indexes at once.
     static constexpr IndexKind kKinds[] = {IndexKind::kName, IndexKind::kPhone};
-    CheckRuns<void> indexes(
-        context, std::size(kKinds), [&store](CheckContext& run, std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) {
-                const std::string name = data::indexFile(kKinds[i], store.text);
-                checkGuarded(run, name, [&] { checkIndex(run, store, kKinds[i]); });
-            }
-        });
+    CheckRuns<void> indexes(context, std::size(kKinds), 1,
+                            [&store](CheckContext& run, std::size_t from, std::size_t to) {
+                                for (std::size_t i = from; i < to; ++i) {
+                                    const std::string name = data::indexFile(kKinds[i], store.text);
+                                    checkGuarded(run, name,
+                                                 [&] { checkIndex(run, store, kKinds[i]); });
+                                }
+                            });
     indexes.finish(context.report);
 }
 
 }  // namespace
 
-std::vector<LastInvoicesToCheck> checkStores(CheckContext& context) {
+std::vector<LastInvoicesToCheck> startStoreCheck(CheckContext& context) {
     std::vector<LastInvoicesToCheck> lastInvoices;
     if (!requireFile(context, data::files::kKeys)) return lastInvoices;
     std::vector<std::pair<int, data::StoreCounters>> open;
@@ -571,6 +573,13 @@ void finishStoreCheck(CheckContext& context, const CheckReport& found,
         checkLastInvoices(context, check, b, store, kept.cell, days);
     }
     context.report.append(findings.subspan(added));
+}
+
+void checkStores(CheckContext& context, const DayFiles& days) {
+    CheckReport found;
+    CheckContext storeContext{context.files, found, context.calendar, context.stock};
+    const std::vector<LastInvoicesToCheck> lastInvoices = startStoreCheck(storeContext);
+    finishStoreCheck(context, found, lastInvoices, days);
 }
 
 }  // namespace reelkeep::tools

@@ -32,12 +32,15 @@ struct LastInvoicesToCheck {
 
 // Needs the stock sizes in the context (for the last titles); leaves the
 // customers' last invoices to finishStoreCheck.
-std::vector<LastInvoicesToCheck> checkStores(CheckContext& context);
+std::vector<LastInvoicesToCheck> startStoreCheck(CheckContext& context);
 
 // Puts the findings of the store check (`found`, with the last invoices it
 // left) into context.report, the last invoices judged against the day
 // files.
 void finishStoreCheck(CheckContext& context, const CheckReport& found,
                       const std::vector<LastInvoicesToCheck>& lastInvoices, const DayFiles& days);
+
+// Both in turn: the whole check of the stores, with the day files known.
+void checkStores(CheckContext& context, const DayFiles& days);
 
 }  // namespace reelkeep::tools

@@ -184,4 +184,8 @@ DayFiles checkDayFiles(CheckContext& context, std::span<const std::string> names
     return days;
 }
 
+DayFiles checkDayFiles(CheckContext& context) {
+    return checkDayFiles(context, dayFileNames(context.files));
+}
+
 }  // namespace reelkeep::tools

@@ -32,5 +32,7 @@ std::vector<std::string> dayFileNames(const data::DataFiles& files);
 // and the fields and item numbers of every invoice. Of two names that
 // differ only in letter case the later one is kept.
 DayFiles checkDayFiles(CheckContext& context, std::span<const std::string> names);
+// Every day invoice file of the data directory.
+DayFiles checkDayFiles(CheckContext& context);
 
 }  // namespace reelkeep::tools

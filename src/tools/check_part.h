@@ -35,23 +35,24 @@ class CheckPart {
 };
 
 // Items 0 to count - 1 checked in a few runs of neighbouring items at once,
-// each run a part of its own.
+// each run a part of its own and of at least `leastPerRun` items. A single
+// run starts no thread: it runs when it is waited for.
 template <typename Result>
 class CheckRuns {
   public:
     // Checks items from-to (to not included) through the run's context.
     using Check = std::function<Result(CheckContext& context, std::size_t from, std::size_t to)>;
 
-    CheckRuns(const CheckContext& shared, std::size_t count, Check check)
+    CheckRuns(const CheckContext& shared, std::size_t count, std::size_t leastPerRun, Check check)
         : check_(std::move(check)) {
-        const std::size_t runs = std::min(kRuns, count);
+        const std::size_t runs = std::clamp<std::size_t>(count / leastPerRun, 1, kRuns);
+        const auto start = runs > 1 ? std::launch::async : std::launch::deferred;
         for (std::size_t run = 0; run < runs; ++run) {
             const std::size_t from = run * count / runs;
             const std::size_t to = (run + 1) * count / runs;
             CheckPart& part = *parts_.emplace_back(std::make_unique<CheckPart>(shared));
-            results_.push_back(std::async(std::launch::async, [this, &part, from, to] {
-                return check_(part.context(), from, to);
-            }));
+            results_.push_back(std::async(
+                start, [this, &part, from, to] { return check_(part.context(), from, to); }));
         }
     }
 

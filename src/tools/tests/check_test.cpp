@@ -35,12 +35,13 @@ long nameSlot(std::string_view key) {
 }
 
 // A small store that is consistent: two SMITHs, JONES, LEE without a home
-// phone, an empty cell 5 and customer 6; two titles with three copies, and
-// one day file holding customer 1's last invoice.
+// phone, an empty cell 5 and customer 6 (of 40 cells unless told); two
+// titles with three copies, and one day file holding customer 1's last
+// invoice.
 class ConsistentStore {
   public:
-    explicit ConsistentStore(DataDirectory& directory) : d(directory) {
-        d.init(1, 40);
+    explicit ConsistentStore(DataDirectory& directory, long cells = 40) : d(directory) {
+        d.init(1, cells);
         for (const testing::NewCustomer& c :
              std::initializer_list<testing::NewCustomer>{{1, "SMITH", "209-555-1234"},
                                                          {2, "SMITH", "209-555-9876"},
@@ -279,11 +280,13 @@ TEST(Check, EachDamageIsReportedWithItsFileAndRecord) {
 // in one order: the settings, the stock, the day files, then each store's
 // cells (a customer's last invoices among the other findings of its
 // record), counters and indexes.
-TEST_F(Consistent, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
-    // Customers far apart, whose cells are read in different runs.
-    d.add(1, {22, "BROWN", "209-555-2222"});
-    d.patch("PATRB-1.FIL", kLengthB, 22, offsetB(CustomerB::kInvoiceDate1), "01-03-1995");
-    d.patch("PATRA-1.FIL", kLengthA, 35, offsetA(CustomerA::kCity), "1 ");
+TEST(Check, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
+    DataDirectory d;
+    ConsistentStore store(d, 1200);
+    // Cells far apart, read in different runs.
+    d.add(1, {622, "BROWN", "209-555-2222"});
+    d.patch("PATRB-1.FIL", kLengthB, 622, offsetB(CustomerB::kInvoiceDate1), "01-03-1995");
+    d.patch("PATRA-1.FIL", kLengthA, 935, offsetA(CustomerA::kCity), "1 ");
     std::string skip = d.dir().read("SKIP.DTA");
     skip.replace(skip.find(" 21 "), 4, " 7  ");
     d.dir().write("SKIP.DTA", skip);
@@ -296,7 +299,7 @@ TEST_F(Consistent, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
     d.patch("PATRB-1.FIL", kLengthB, 3, offsetB(CustomerB::kLastTitles) + 5, "12");
     d.patch("PATRB-1.FIL", kLengthB, 3, offsetB(CustomerB::kInvoiceNumber2), "A");
     d.patch("PATRA-1.FIL", kLengthA, 3, offsetA(CustomerA::kBankCardType), "40");
-    d.patch("KEYS.FIL", 80, 7, keysField(3), "0 ");
+    d.patch("KEYS.FIL", 80, 7, keysField(3), "0   ");
     d.patch("PATR-1.NDX", 4, nameSlot("JONE"), 0, "****");
     d.patch("PHN-1.NDX", 4, 77, 0, "3AB ");
 
@@ -319,12 +322,12 @@ TEST_F(Consistent, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
                   "PATRB-1.FIL record 3 field 27 (last titles): slot 2 names title 12, beyond the "
                   "2 titles in TITLES.FIL",
                   "PATRB-1.FIL record 3 field 34 (last invoice 2 number): \"A\" is no number",
-                  "PATRB-1.FIL record 22 field 30 (last invoice 1): 01-03-95.INV is not in the "
+                  "PATRB-1.FIL record 622 field 30 (last invoice 1): 01-03-95.INV is not in the "
                   "data directory",
-                  "PATRA-1.FIL record 35: the cell is half empty: the last name and main card "
+                  "PATRA-1.FIL record 935: the cell is half empty: the last name and main card "
                   "holder marked empty (\"X\"), the city not",
-                  "KEYS.FIL record 7: store 1 empty cells is 0, but 16 of the cells up to the "
-                  "highest number 22 are empty",
+                  "KEYS.FIL record 7: store 1 empty cells is 0, but 616 of the cells up to the "
+                  "highest number 622 are empty",
                   "PATRA-1.FIL record 3: \"JONES\" is missing from the name index PATR-1.NDX",
                   "PHN-1.NDX slot 77: \"3AB\" is neither a customer number nor \"XXXX\" "
                   "(unused) or \"****\" (deleted)",

@@ -1,5 +1,6 @@
 #include "data/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -122,15 +123,10 @@ Digits significantDigits(double value, int places, std::span<char, 64> buffer) {
 // A whole number that the precision holds exactly (below 10^7 in single
 // precision, 2^53 in double) is written as its digits, which is what the
 // general writing gives for it.
-std::optional<std::string> wholeText(double value, bool single) {
+bool wholeDigitsFit(double value, bool single) {
     constexpr double kSingleLimit = 1e7;
     constexpr double kDoubleLimit = 9007199254740992.0;
-    if (std::fabs(value) >= (single ? kSingleLimit : kDoubleLimit) || value != std::trunc(value))
-        return std::nullopt;
-    char buffer[24];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
-    return std::string(buffer, written.ptr);
+    return std::fabs(value) < (single ? kSingleLimit : kDoubleLimit) && value == std::trunc(value);
 }
 
 }  // namespace
@@ -239,46 +235,89 @@ std::int64_t readWhole(std::string_view text) {
     return static_cast<std::int64_t>(value);
 }
 
-std::string numberText(double value, Precision precision) {
+namespace {
+
+// Puts number texts together in a caller's buffer, which always has room.
+class TextWriter {
+  public:
+    explicit TextWriter(std::span<char, kLongestNumberText> out) : out_(out.data()) {}
+
+    void put(char c) { out_[length_++] = c; }
+    void put(std::string_view text) {
+        std::copy(text.begin(), text.end(), out_ + length_);
+        length_ += text.size();
+    }
+    void put(std::size_t count, char c) {
+        std::fill_n(out_ + length_, count, c);
+        length_ += count;
+    }
+    std::size_t length() const { return length_; }
+
+  private:
+    char* out_;
+    std::size_t length_ = 0;
+};
+
+}  // namespace
+
+std::size_t writeNumberText(double value, Precision precision,
+                            std::span<char, kLongestNumberText> out) {
     const bool single = precision == Precision::kSingle;
     if (single) value = static_cast<float>(value);
     if (!std::isfinite(value)) throw platform::RunError(platform::kOverflow, 0);
-    if (value == 0) return "0";
-    if (auto whole = wholeText(value, single)) return std::move(*whole);
+    TextWriter text(out);
+    if (value == 0) {
+        text.put('0');
+        return text.length();
+    }
+    if (wholeDigitsFit(value, single)) {
+        return static_cast<std::size_t>(
+            std::to_chars(out.data(), out.data() + out.size(), static_cast<std::int64_t>(value))
+                .ptr -
+            out.data());
+    }
 
     const int places = single ? 7 : 16;
     char buffer[64];
     const auto [digits, exponent] = significantDigits(std::fabs(value), places, buffer);
 
-    std::string text = value < 0 ? "-" : "";
+    if (value < 0) text.put('-');
     const int digitCount = static_cast<int>(digits.size());
     const int pointAt = exponent + 1;  // digits before the decimal point
     if (pointAt > 0 && pointAt <= places) {
         if (pointAt >= digitCount) {
-            text += digits;
-            text.append(static_cast<std::size_t>(pointAt - digitCount), '0');
+            text.put(digits);
+            text.put(static_cast<std::size_t>(pointAt - digitCount), '0');
         } else {
-            text += digits.substr(0, static_cast<std::size_t>(pointAt));
-            text += '.';
-            text += digits.substr(static_cast<std::size_t>(pointAt));
+            text.put(digits.substr(0, static_cast<std::size_t>(pointAt)));
+            text.put('.');
+            text.put(digits.substr(static_cast<std::size_t>(pointAt)));
         }
     } else if (pointAt <= 0 && digitCount - pointAt <= places) {
-        text += '.';
-        text.append(static_cast<std::size_t>(-pointAt), '0');
-        text += digits;
+        text.put('.');
+        text.put(static_cast<std::size_t>(-pointAt), '0');
+        text.put(digits);
     } else {
-        text += digits[0];
+        text.put(digits[0]);
         if (digitCount > 1) {
-            text += '.';
-            text += digits.substr(1);
+            text.put('.');
+            text.put(digits.substr(1));
         }
-        text += single ? 'E' : 'D';
-        text += exponent < 0 ? '-' : '+';
+        text.put(single ? 'E' : 'D');
+        text.put(exponent < 0 ? '-' : '+');
         const int magnitude = std::abs(exponent);
-        if (magnitude < 10) text += '0';
-        text += std::to_string(magnitude);
+        if (magnitude < 10) text.put('0');
+        char exponentDigits[4];
+        const char* const last =
+            std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude).ptr;
+        text.put(std::string_view(exponentDigits, static_cast<std::size_t>(last - exponentDigits)));
     }
-    return text;
+    return text.length();
+}
+
+std::string numberText(double value, Precision precision) {
+    char text[kLongestNumberText];
+    return std::string(text, writeNumberText(value, precision, text));
 }
 
 std::string signedNumberText(double value, Precision precision) {

@@ -5,7 +5,9 @@
 // trailing junk all read by their value; writing gives the runtime's shortest
 // number text, so files written here match what the other programs write.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,13 @@ enum class Precision { kSingle, kDouble };
 // single precision is asked for, is the runtime's overflow failure
 // (platform::RunError with code 6).
 std::string numberText(double value, Precision precision = Precision::kSingle);
+
+// The longest text numberText gives ("-1.234567890123456D+308").
+inline constexpr std::size_t kLongestNumberText = 24;
+// numberText written into `out`, for a caller that puts the text in place;
+// gives the text's length.
+std::size_t writeNumberText(double value, Precision precision,
+                            std::span<char, kLongestNumberText> out);
 
 // The same with the sign place in front: a blank for zero and positive
 // values, "-" for negative ones (" 27", "-3.5").

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -19,6 +20,14 @@ constexpr int kSlot = data::kSortWorkFile.slot;
 constexpr std::string_view kSentinelKey = "-9999999";
 // Records are added to the file in batches rather than one write each.
 constexpr long kWriteBatch = 4096;
+
+// A number's text put into a field of a record, as the field holds texts.
+void putNumber(std::span<char> record, SortWorkField field, double value) {
+    char text[data::kLongestNumberText];
+    const std::size_t length = data::writeNumberText(value, data::Precision::kSingle, text);
+    data::field_text::put(record, data::SortWorkRecord::span(field),
+                          std::string_view(text, length));
+}
 
 // A record in the sort's hands: its value, read once, and the position its
 // bytes had before the sort.
@@ -98,13 +107,16 @@ void SortWork::open() {
     records_.clear();
     count_ = 0;
     written_ = 0;
-    buffer_ = data::SortWorkRecord();
+    lastRecord_.reset();
 }
 
 void SortWork::add(float value, long record) {
-    buffer_.setText(SortWorkField::kKey, data::numberText(value));
-    buffer_.setText(SortWorkField::kRecord, data::numberText(static_cast<double>(record)));
-    records_.append(buffer_.bytes().data(), kLength);
+    const std::size_t at = records_.size();
+    records_.resize(at + kLength);
+    const std::span<char> bytes(records_.data() + at, kLength);
+    putNumber(bytes, SortWorkField::kKey, value);
+    putNumber(bytes, SortWorkField::kRecord, static_cast<double>(record));
+    lastRecord_ = record;
     ++count_;
     if (count_ - written_ >= kWriteBatch) flush();
 }
@@ -118,8 +130,13 @@ void SortWork::flush() {
 
 bool SortWork::sort(SortObserver& observer) {
     flush();
-    buffer_.setText(SortWorkField::kKey, kSentinelKey);
-    data::kSortWorkFile.write(files_, count_ + 1, buffer_);
+    data::SortWorkRecord sentinel;
+    if (lastRecord_) {
+        putNumber(sentinel.mutableBytes(), SortWorkField::kRecord,
+                  static_cast<double>(*lastRecord_));
+    }
+    sentinel.setText(SortWorkField::kKey, kSentinelKey);
+    data::kSortWorkFile.write(files_, count_ + 1, sentinel);
 
     std::vector<Entry> entries(static_cast<std::size_t>(count_) + 2);
     for (long p = 1; p <= count_; ++p)

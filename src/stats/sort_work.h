@@ -17,6 +17,7 @@
 //
 // Every failure to open or write the file is a run-time error naming it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,9 +69,10 @@ class SortWork {
     std::string records_;  // records 1 to count_, as the file holds them
     long count_ = 0;
     long written_ = 0;  // how many of them are in the file already
-    // The file's record buffer: what the last record written held. The
-    // sentinel takes its record number from there.
-    data::SortWorkRecord buffer_;
+    // The record number of the record added last, which the sentinel
+    // takes as its own: the file's record buffer still held it when the
+    // sentinel was written. Blank when nothing was added.
+    std::optional<long> lastRecord_;
 };
 
 }  // namespace reelkeep::stats

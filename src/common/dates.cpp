@@ -1,5 +1,6 @@
 #include "common/dates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -121,6 +122,23 @@ DayNumberResult dayNumber(const HandOffBlock& block, const DateParts& date) {
 
 double dayNumberOf(const HandOffBlock& block, std::string_view dateText) {
     return dayNumber(block, dateSplit(dateText)).number;
+}
+
+DayNumbers::DayNumbers(const HandOffBlock& block) : block_(block), slots_(kSlots) {}
+
+double DayNumbers::of(std::string_view dateText) {
+    if (dateText.size() > kLongestKept) return dayNumberOf(block_, dateText);
+    std::size_t hash = 0;
+    for (const char c : dateText) hash = hash * 31 + static_cast<unsigned char>(c);
+    Slot& slot = slots_[hash % kSlots];
+    const std::string_view kept(slot.text.data(), slot.length);
+    if (!slot.used || kept != dateText) {
+        slot.used = true;
+        slot.length = static_cast<std::uint8_t>(dateText.size());
+        std::copy(dateText.begin(), dateText.end(), slot.text.begin());
+        slot.number = dayNumberOf(block_, dateText);
+    }
+    return slot.number;
 }
 
 DateParts dateFromNumber(const HandOffBlock& block, double number) {

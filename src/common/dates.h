@@ -13,8 +13,12 @@
 // the result says so and the caller sounds the bell (writes the block's bell
 // text) and asks again.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/frame.h"
 #include "common/handoff.h"
@@ -72,6 +76,32 @@ DayNumberResult dayNumber(const HandOffBlock& block, float month, float day, flo
 DayNumberResult dayNumber(const HandOffBlock& block, const DateParts& date);
 // The day number of a date text (a blank date is day 0).
 double dayNumberOf(const HandOffBlock& block, std::string_view dateText);
+
+// The day numbers of date texts, each worked out once while the same texts
+// keep coming back (the dates of every copy of a large stock fall on far
+// fewer days than there are copies). A text's bytes choose its slot, and a
+// slot keeps the text that came to it last; a text longer than a date is
+// worked out every time.
+class DayNumbers {
+  public:
+    explicit DayNumbers(const HandOffBlock& block);
+
+    // dayNumberOf(block, dateText).
+    double of(std::string_view dateText);
+
+  private:
+    static constexpr std::size_t kSlots = 1024;
+    static constexpr std::size_t kLongestKept = 10;  // MM-DD-YYYY
+    struct Slot {
+        bool used = false;
+        std::uint8_t length = 0;
+        std::array<char, kLongestKept> text{};
+        double number = 0;
+    };
+
+    const HandOffBlock& block_;
+    std::vector<Slot> slots_;
+};
 
 // The date of a day number. A fraction of a day is dropped, except past the
 // last day of a month, where it gives the 1st of the next month (so "a date

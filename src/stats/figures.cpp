@@ -57,14 +57,14 @@ ReportDates reportDates(const common::HandOffBlock& block, data::Period period, 
     return dates;
 }
 
-CopyDates copyDates(const common::HandOffBlock& block, const data::CopyRecord& copy) {
+CopyDates copyDates(common::DayNumbers& days, const data::CopyRecord& copy) {
     CopyDates dates;
     const auto added = copy.text(data::CopyField::kDateAdded);
     dates.hasDateAdded = !blank(added);
-    if (dates.hasDateAdded) dates.added = common::dayNumberOf(block, added);
+    if (dates.hasDateAdded) dates.added = days.of(added);
     const auto rented = copy.text(data::CopyField::kLastRented);
     dates.rented = !blank(rented);
-    if (dates.rented) dates.lastRented = common::dayNumberOf(block, rented);
+    if (dates.rented) dates.lastRented = days.of(rented);
     return dates;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "common/dates.h"
 #include "common/handoff.h"
 #include "data/stock.h"
 #include "stats/report_request.h"
@@ -34,7 +35,7 @@ struct CopyDates {
     bool rented = false;
     double lastRented = 0;
 };
-CopyDates copyDates(const common::HandOffBlock& block, const data::CopyRecord& copy);
+CopyDates copyDates(common::DayNumbers& days, const data::CopyRecord& copy);
 
 // The days a copy has been counting in the period: from the later of its
 // purchase and the period's close to today. A copy without a purchase date

@@ -60,6 +60,7 @@ class CopyPass {
           notRented_(notRentedListingWanted(inputs.request)),
           since_(common::dayNumberOf(inputs.block, inputs.request.notRentedSince)),
           result_{false, 0, Profiles(inputs.request.period)},
+          days_(inputs.block),
           copies_(stock, data::kCopyFile.slot),
           titles_(stock, data::kTitleFile.slot) {}
 
@@ -85,7 +86,7 @@ class CopyPass {
   private:
     void take(long record) {
         copies_.read(record, copy_);
-        const CopyDates copyDates = stats::copyDates(inputs_.block, copy_);
+        const CopyDates copyDates = stats::copyDates(days_, copy_);
         if (!filter_.inCopyReport(copy_, copyDates)) return;
 
         ProfileCodes codes;
@@ -122,6 +123,7 @@ class CopyPass {
     const bool notRented_;
     const double since_;
     CopyPassResult result_;
+    common::DayNumbers days_;
     // The copies are read in order, the titles in the order the copies
     // name them.
     data::RecordScan<data::CopyRecord> copies_;
@@ -147,6 +149,7 @@ TitleCounter::TitleCounter(const ReportInputs& inputs, data::DataFiles& stock)
       stock_(stock),
       dates_(reportDates(inputs.block, inputs.request.period, inputs.today)),
       filter_(inputs.block, inputs.request),
+      days_(inputs.block),
       copies_(stock, data::kCopyFile.slot) {}
 
 std::optional<TitleSums> TitleCounter::sums(long titleRecord, const data::TitleRecord& title,
@@ -160,7 +163,7 @@ std::optional<TitleSums> TitleCounter::sums(long titleRecord, const data::TitleR
                           "the title lists copy record " + std::to_string(copy));
         }
         copies_.read(copy, copy_);
-        const CopyDates copyDates = stats::copyDates(inputs_.block, copy_);
+        const CopyDates copyDates = stats::copyDates(days_, copy_);
         if (filter_.inTitleReport(copy_, copyDates))
             sums.add(copy_, countingDays(copyDates, dates_), dates_.period);
     }

@@ -21,6 +21,7 @@
 
 #include <optional>
 
+#include "common/dates.h"
 #include "common/handoff.h"
 #include "data/access.h"
 #include "data/record_file.h"
@@ -97,6 +98,7 @@ class TitleCounter {
     data::DataFiles& stock_;
     ReportDates dates_;
     CopyFilter filter_;
+    common::DayNumbers days_;
     // A title's copies lie anywhere in the file.
     data::HeldRecords<data::CopyRecord> copies_;
     data::CopyRecord copy_;

@@ -124,6 +124,7 @@ class Report {
           inputs_{request_, program.block(), program.frame.todayNumber},
           dates_(reportDates(program.block(), request_.period, program.frame.todayNumber)),
           printer_(printer),
+          days_(program.block()),
           work_(program.block().workDirectory, program.frame.errors) {}
 
     ReportOutcome run() {
@@ -185,7 +186,7 @@ class Report {
         const long record = work_.recordAt(rank);
         data::kCopyFile.read(program_.files, record, copy_);
         data::kTitleFile.read(program_.files, data::titleOf(copy_).value_or(0), title_);
-        const double days = countingDays(copyDates(program_.block(), copy_), dates_);
+        const double days = countingDays(copyDates(days_, copy_), dates_);
         const Figures figures = copyFigures(copy_, title_, days, request_.period);
         return {data::movieNumberOf(record),
                 std::string(title_.text(data::TitleField::kTitle)),
@@ -263,6 +264,7 @@ class Report {
     const ReportInputs inputs_;
     const ReportDates dates_;
     ReportPrinter& printer_;
+    common::DayNumbers days_;
     SortWork work_;
     data::CopyRecord copy_;
     data::TitleRecord title_;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/run_error.h"
 
@@ -121,6 +123,30 @@ TEST_F(Dates, SplitReadsFixedPlacesByValue) {
         EXPECT_EQ(parts.month, c.parts.month) << c.text;
         EXPECT_EQ(parts.day, c.parts.day) << c.text;
         EXPECT_EQ(parts.year, c.parts.year) << c.text;
+    }
+}
+
+TEST_F(Dates, RememberedDayNumbersStayRightWhenTheirSlotsAreTakenOver) {
+    // Ten years of dates are far more texts than slots, so most slots are
+    // taken over again and again; every pass still gives each date its own
+    // day number.
+    std::vector<std::string> texts;
+    for (int year = 1990; year <= 1999; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= monthLength(month, year); ++day)
+                texts.push_back(todayText({year, month, day}));
+    const double first = number(texts.front());
+    DayNumbers days(block);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            ASSERT_EQ(days.of(texts[i]), first + static_cast<double>(i)) << texts[i];
+        for (std::size_t i = texts.size(); i-- > 0;)
+            ASSERT_EQ(days.of(texts[i]), first + static_cast<double>(i)) << texts[i];
+    }
+    // Damaged and odd texts read as they always do, a remembered one too.
+    for (const char* text : {"13-45-2026", "1-2-3", "", "12-21-2026 AND MORE", "12-21-202"}) {
+        EXPECT_EQ(days.of(text), dayNumberOf(block, text)) << text;
+        EXPECT_EQ(days.of(text), dayNumberOf(block, text)) << text;
     }
 }
 

@@ -21,10 +21,12 @@ ReportRequest startRequest() {
 class CopyFilterTest : public ::testing::Test {
   protected:
     bool inCopyReport(const data::CopyRecord& copy) const {
-        return CopyFilter(block, request).inCopyReport(copy, copyDates(block, copy));
+        common::DayNumbers days(block);
+        return CopyFilter(block, request).inCopyReport(copy, copyDates(days, copy));
     }
     bool inTitleReport(const data::CopyRecord& copy) const {
-        return CopyFilter(block, request).inTitleReport(copy, copyDates(block, copy));
+        common::DayNumbers days(block);
+        return CopyFilter(block, request).inTitleReport(copy, copyDates(days, copy));
     }
 
     common::HandOffBlock block = testing::reportBlock();

@@ -19,7 +19,8 @@ class FiguresTest : public ::testing::Test {
     double today() const { return common::dayNumberOf(block, testing::kToday); }
     ReportDates dates(Period period) const { return reportDates(block, period, today()); }
     double days(std::string_view added, Period period) const {
-        return countingDays(copyDates(block, copyWith({{CopyField::kDateAdded, added}})),
+        common::DayNumbers dayNumbers(block);
+        return countingDays(copyDates(dayNumbers, copyWith({{CopyField::kDateAdded, added}})),
                             dates(period));
     }
 
@@ -91,7 +92,8 @@ TEST_F(FiguresTest, CopyWithoutCostOrCardsHasNoReturnAndNoAverage) {
 TEST_F(FiguresTest, CopyBoughtTodayCountsOneDay) {
     const auto copy =
         copyWith({{CopyField::kRentalsC, "3"}, {CopyField::kDateAdded, "12-21-2026"}});
-    const double counted = countingDays(copyDates(block, copy), dates(Period::kC));
+    common::DayNumbers dayNumbers(block);
+    const double counted = countingDays(copyDates(dayNumbers, copy), dates(Period::kC));
     EXPECT_EQ(copyStatistic(Statistic::kRentsPer30Days, copy, {}, counted, Period::kC), 90);
 }
 

@@ -1,6 +1,7 @@
 #include "data/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +52,15 @@ Digits splitScientific(char* text, std::size_t length) {
     return d;
 }
 
+// A value below 2^52 rounded to the nearest whole number, a half to the
+// even one, as nearbyint rounds it: adding 2^52 leaves no fraction bits, and
+// the hardware rounds that addition so.
+double nearestEven(double value) {
+    constexpr double kNoFractionBits = 0x1p52;
+    const double shifted = value + kNoFractionBits;
+    return shifted - kNoFractionBits;
+}
+
 // The seven significant digits of a positive single-precision value (held
 // exactly in the double), rounded as "%.6e" rounds them, a half to the even
 // neighbour: the value scaled by an exact power of ten in one rounding, the
@@ -59,11 +69,16 @@ Digits splitScientific(char* text, std::size_t length) {
 std::optional<Digits> singleDigits(double value, std::span<char, 64> buffer) {
     constexpr double kLowest = 1e6;
     constexpr double kHighest = 1e7;
-    constexpr double kLog10Of2 = 0.30102999566398120;
-    int binaryExponent = 0;
-    std::frexp(value, &binaryExponent);
+    // The binary exponent as frexp gives it, from the value's bits: a
+    // single-precision value is never a subnormal double.
+    constexpr int kExponentBias = 1022;
+    const int binaryExponent =
+        static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF) - kExponentBias;
     // At most one below the decimal exponent; the checks below put it right.
-    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
+    // 78913 / 2^18 is log10(2) closely enough for every exponent a double has.
+    constexpr int kLog10Of2Scaled = 78913;
+    constexpr int kLog10Of2Shift = 18;
+    int exponent = ((binaryExponent - 1) * kLog10Of2Scaled) >> kLog10Of2Shift;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = 6 - exponent;
         if (scale > kLargestPower || scale < -kLargestPower) return std::nullopt;
@@ -81,7 +96,7 @@ std::optional<Digits> singleDigits(double value, std::span<char, 64> buffer) {
             ++exponent;
             continue;
         }
-        double digits = std::nearbyint(scaled);
+        double digits = nearestEven(scaled);
         const double half = scaled - digits;
         if (half == 0.5 && error > 0) digits += 1;
         if (half == -0.5 && error < 0) digits -= 1;

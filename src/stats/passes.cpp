@@ -145,8 +145,7 @@ CopyPassResult runCopyPass(const ReportInputs& inputs, data::DataFiles& stock, S
 }
 
 TitleCounter::TitleCounter(const ReportInputs& inputs, data::DataFiles& stock)
-    : inputs_(inputs),
-      stock_(stock),
+    : stock_(stock),
       dates_(reportDates(inputs.block, inputs.request.period, inputs.today)),
       filter_(inputs.block, inputs.request),
       days_(inputs.block),

@@ -94,7 +94,6 @@ class TitleCounter {
                                   PassObserver& observer);
 
   private:
-    const ReportInputs inputs_;
     data::DataFiles& stock_;
     ReportDates dates_;
     CopyFilter filter_;

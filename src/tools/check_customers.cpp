@@ -200,6 +200,7 @@ void closeCustomerFiles(data::DataFiles& files) {
 std::vector<LastInvoicesToCheck> checkCells(CheckContext& context, Store& store, long first,
                                             long last, long cellsB) {
     std::vector<LastInvoicesToCheck> lastInvoices;
+    lastInvoices.reserve(static_cast<std::size_t>(last - first + 1));
     openCustomerFiles(context.files, store);
     data::CustomerFiles customers(context.files, store.text);
     data::CellScan<data::CustomerRecordA> scanA(customers);
@@ -272,6 +273,7 @@ void readCells(CheckContext& context, Store& store,
             return checkCells(run, store, static_cast<long>(from) + 1, static_cast<long>(to),
                               cellsB);
         });
+    lastInvoices.reserve(lastInvoices.size() + store.cells.size());
     runs.finish(context.report,
                 [&lastInvoices](std::vector<LastInvoicesToCheck> kept, std::size_t before) {
                     for (LastInvoicesToCheck& invoices : kept) {
@@ -553,15 +555,20 @@ std::vector<LastInvoicesToCheck> startStoreCheck(CheckContext& context) {
     return lastInvoices;
 }
 
-void finishStoreCheck(CheckContext& context, const CheckReport& found,
-                      const std::vector<LastInvoicesToCheck>& lastInvoices, const DayFiles& days) {
-    const std::span<const std::string> findings = found.findings();
-    std::size_t added = 0;
+namespace {
+
+// The store findings up to the last invoices `from` and those of `from`-
+// `to` (not included) with the findings between them; the findings before
+// `from` and after the last of them are another's.
+void judgeLastInvoices(CheckContext& context, std::span<const std::string> found,
+                       std::span<const LastInvoicesToCheck> lastInvoices, std::size_t from,
+                       std::size_t to, const DayFiles& days) {
+    std::size_t added = from == 0 ? 0 : lastInvoices[from - 1].findingsBefore;
     int store = 0;
     std::string fileB;
     data::CustomerRecordB b;
-    for (const LastInvoicesToCheck& kept : lastInvoices) {
-        context.report.append(findings.subspan(added, kept.findingsBefore - added));
+    for (const LastInvoicesToCheck& kept : lastInvoices.subspan(from, to - from)) {
+        context.report.append(found.subspan(added, kept.findingsBefore - added));
         added = kept.findingsBefore;
         if (kept.store != store) {
             store = kept.store;
@@ -572,6 +579,21 @@ void finishStoreCheck(CheckContext& context, const CheckReport& found,
         FieldCheck check(context, fileB, kept.cell);
         checkLastInvoices(context, check, b, store, kept.cell, days);
     }
+}
+
+}  // namespace
+
+void finishStoreCheck(CheckContext& context, const CheckReport& found,
+                      const std::vector<LastInvoicesToCheck>& lastInvoices, const DayFiles& days) {
+    // A thread costs about what a few hundred customers' last invoices do.
+    constexpr std::size_t kLeastCustomersPerRun = 1000;
+    const std::span<const std::string> findings = found.findings();
+    CheckRuns<void> runs(context, lastInvoices.size(), kLeastCustomersPerRun,
+                         [&](CheckContext& run, std::size_t from, std::size_t to) {
+                             judgeLastInvoices(run, findings, lastInvoices, from, to, days);
+                         });
+    runs.finish(context.report);
+    const std::size_t added = lastInvoices.empty() ? 0 : lastInvoices.back().findingsBefore;
     context.report.append(findings.subspan(added));
 }
 

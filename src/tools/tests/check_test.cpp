@@ -8,6 +8,7 @@
 
 #include "data/invoices.h"
 #include "tool_fixture.h"
+#include "tools/check_customers.h"
 
 namespace reelkeep::tools {
 namespace {
@@ -332,6 +333,37 @@ TEST(Check, FindingsOfEveryPartComeInTheOrderOfTheFiles) {
                   "PHN-1.NDX slot 77: \"3AB\" is neither a customer number nor \"XXXX\" "
                   "(unused) or \"****\" (deleted)",
               }));
+}
+
+// Enough customers for their last invoices to be judged in several runs at
+// once: each one's finding still comes between the store findings around it.
+TEST(Check, LastInvoicesComeAmongTheStoreFindingsWhereTheirRecordsAre) {
+    DataDirectory d;
+    CheckReport report;
+    CheckContext context{d.files(), report, Calendar(), {}};
+    constexpr long kCustomers = 2500;
+    CheckReport found;
+    std::vector<LastInvoicesToCheck> lastInvoices(kCustomers);
+    std::vector<std::string> expected;
+    for (long k = 1; k <= kCustomers; ++k) {
+        const std::string before = "finding before " + std::to_string(k);
+        found.note(before, "", "");
+        LastInvoicesToCheck& kept = lastInvoices[static_cast<std::size_t>(k - 1)];
+        kept.findingsBefore = found.findings().size();
+        kept.store = 1;
+        kept.cell = k;
+        kept.fields.fill(' ');
+        const std::string_view date = "01-02-1995";
+        std::copy(date.begin(), date.end(), kept.fields.begin());
+        expected.push_back(before + ": ");
+        expected.push_back("PATRB-1.FIL record " + std::to_string(k) +
+                           " field 30 (last invoice 1): 01-02-95.INV is not in the data directory");
+    }
+    found.note("after the last", "", "");
+    expected.push_back("after the last: ");
+
+    finishStoreCheck(context, found, lastInvoices, {});
+    EXPECT_EQ(report.findings(), expected);
 }
 
 TEST_F(Consistent, AFileThatCannotBeReadIsReportedAndTheCheckGoesOn) {

@@ -19,10 +19,6 @@ constexpr std::size_t kSlotWidth = kIndexLayout.length();
 
 }  // namespace
 
-bool isFreeSlot(std::string_view slotText) {
-    return slotText == kUnusedSlot || slotText == kDeletedSlot;
-}
-
 std::string indexFile(IndexKind kind, std::string_view storeText) {
     return kind == IndexKind::kName ? files::nameIndex(storeText) : files::phoneIndex(storeText);
 }
@@ -46,10 +42,15 @@ long wrapSlot(long position) {
     return ((position - 1) % kIndexSlots + kIndexSlots) % kIndexSlots + 1;
 }
 
+// The position and the step are both kept within 1-14999, so each wraps by
+// one subtraction instead of a division: a re-index of a town's names takes
+// hundreds of thousands of probes.
 long ProbeSequence::next() {
-    const long slotNumber = wrapSlot(position_);
-    position_ = slotNumber + step_;
+    const long slotNumber = position_;
+    position_ += step_;
+    if (position_ > kIndexSlots) position_ -= kIndexSlots;
     step_ += 2;
+    if (step_ > kIndexSlots) step_ -= kIndexSlots;
     ++probes_;
     return slotNumber;
 }
@@ -189,14 +190,25 @@ std::string_view IndexTable::slot(long number) const {
                                            kSlotWidth);
 }
 
+// Slots are only ever taken while a table is built, so the slots a key's
+// sequence has passed over stay taken: the next entry of the same key goes
+// on from the slot where the last one was filed instead of walking past all
+// its namesakes again, which would cost the square of their number for a
+// town's SMITHs. (A slot the sequence meets again was taken when it was met
+// first, so going on with the plain sequence takes the same slots as the
+// walk that skips repeats.)
 InsertResult IndexTable::insert(IndexKind kind, long customer, std::string_view keyText) {
-    const std::string entry = slotText(customer);
-    const long taken = claimSlotAlong(filedKey(kind, keyText), [&](long position) {
-        if (!isFreeSlot(slot(position))) return false;
-        slots_.replace(static_cast<std::size_t>(position - 1) * kSlotWidth, kSlotWidth, entry);
-        return true;
-    });
-    return taken == 0 ? InsertResult::kDamaged : InsertResult::kFiled;
+    std::string key = filedKey(kind, keyText);
+    const long hash = indexHash(key);
+    key.insert(key.begin(), kind == IndexKind::kName ? 'N' : 'P');
+    ProbeSequence& probes = sequences_.try_emplace(std::move(key), hash).first->second;
+    while (probes.probes() < kProbePeriod) {
+        const auto at = static_cast<std::size_t>(probes.next() - 1) * kSlotWidth;
+        if (!isFreeSlot(std::string_view(slots_).substr(at, kSlotWidth))) continue;
+        slots_.replace(at, kSlotWidth, slotText(customer));
+        return InsertResult::kFiled;
+    }
+    return InsertResult::kDamaged;
 }
 
 void IndexTable::write(DataFiles& files, std::string_view name) const {

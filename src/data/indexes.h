@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/access.h"
@@ -50,7 +51,7 @@ long wrapSlot(long position);
 // The slots a key probes, in order: h, h+1, h+4, h+9, ... (wrapped).
 class ProbeSequence {
   public:
-    explicit ProbeSequence(long hash) : position_(hash) {}
+    explicit ProbeSequence(long hash) : position_(wrapSlot(hash)) {}
     // The next slot of the sequence.
     long next();
     long probes() const { return probes_; }
@@ -87,7 +88,9 @@ long claimSlotAlong(std::string_view key, Claim claim) {
 }
 
 // True for a slot an insert may take: never used or deleted.
-bool isFreeSlot(std::string_view slotText);
+inline bool isFreeSlot(std::string_view slotText) {
+    return slotText == kUnusedSlot || slotText == kDeletedSlot;
+}
 
 // The slot text of a customer number: "27  ".
 std::string slotText(long customer);
@@ -193,6 +196,9 @@ class IndexTable {
 
   private:
     std::string slots_;
+    // Where the probe sequence of each key filed so far stopped (keys of
+    // both kinds apart).
+    std::unordered_map<std::string, ProbeSequence> sequences_;
 };
 
 // A fresh index: every slot never used.

@@ -133,10 +133,12 @@ double DayNumbers::of(std::string_view dateText) {
     Slot& slot = slots_[hash % kSlots];
     const std::string_view kept(slot.text.data(), slot.length);
     if (!slot.used || kept != dateText) {
+        // Worked out before the slot changes, so a failure leaves no text
+        // kept beside another text's number.
+        slot.number = dayNumberOf(block_, dateText);
         slot.used = true;
         slot.length = static_cast<std::uint8_t>(dateText.size());
         std::copy(dateText.begin(), dateText.end(), slot.text.begin());
-        slot.number = dayNumberOf(block_, dateText);
     }
     return slot.number;
 }
